@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Hot water cools from 80 to 60 °C in the annulus while 1 kg/s of cold water warms from
 # 20 to 40 °C in the inner pipe; the cold flow is left empty and solved from the balance.
-# Check: Q = 1 kg/s x 4180 J/(kg.K) x 20 K = 83.6 kW on both sides; counter-current with equal
-# end differences gives a mean temperature difference of 40 K.
-# Results: WtD 0.99994 kg/s (solved, the balance carries the 4.9 W lost to ambient), krD 5246,
-# ktD 7250, KaD 1149.7 W/(m2.K), AdtD 40 K, AcD 1.818 m2, LaD 18.1 m, mD 3.1 passes,
-# DpsD 16.5 kPa, DptD 39.4 kPa.
-# Hand check (Dittus-Boelter, Nu = 0.023 Re^0.8 Pr^n): inner pipe Re = 4W/(pi mu d) = 61137,
-# Pr = 5.42, h = 7250 W/(m2.K); annulus, hot side n = 0.3, de = 18 mm, Re of the annular
+# Check: Q = 1 kg/s x 4180 J/(kg.K) x 20 K = 83.6 kW given up by the annulus; counter-current
+# with equal end differences gives a mean temperature difference of 40 K.
+# Results: QLD 191.1 W lost to ambient, WtD 0.99771 kg/s (solved: the balance carries the loss),
+# krD 5246, ktD 7236, KaD 1149.3 W/(m2.K), AdtD 40 K, AcD 1.814 m2, LaD 18.05 m, mD 3.1 passes,
+# DpsD 16.5 kPa, DptD 39.2 kPa. Both sides are turbulent (Dittus-Boelter).
+# Hand check (Dittus-Boelter, Nu = 0.023 Re^0.8 Pr^n): inner pipe Re = 4W/(pi mu d) = 60997,
+# Pr = 5.42, h = 7236 W/(m2.K); annulus, hot side n = 0.3, de = 18 mm, Re of the annular
 # velocity = 4W/(pi mu (Di + do)) = 38434, h = 5246; K = 1/(1/hr + Rs + wall + do/(di ht) +
-# do Rt/di) = 1149.7; A = Q/(K dtm) = 83600/(1149.7 x 40) = 1.818 m2, L = A/(pi do) = 18.08 m,
-# rounded up to 18.1 m, that is 3.1 passes of 6 m. Darcy-Weisbach with the Colebrook factor over
-# 18.6 m and 2.1 U-bends of 0.35 gives 39.4 kPa inside.
-# expect: KaD=1149.70 AcD=1.81786 LaD=18.1 mD=3.1 ktD=7249.6 krD=5246.1 DptD=39351.8
+# do Rt/di) = 1149.3. Heat lost: Kl = 1.1823 W/(m2.K) from the annulus water to the air, per m2
+# of the outer pipe's surface, QL = Kl pi Do La (Tm - Ta) = 1.1823 x pi x 0.057 x 18.05 x 50
+# = 191.1 W, so Wt = (83600 - 191.1)/83600 = 0.99771 kg/s and Qa = 83408 W;
+# A = Qa/(K dtm) = 83408/(1149.3 x 40) = 1.8143 m2, L = A/(pi do) = 18.05 m, 3.1 passes of 6 m.
+# Darcy-Weisbach with the Colebrook factor over 18.6 m and 2.1 U-bends of 0.35 gives 39.2 kPa.
+# expect: QLD=191.075 WtD=0.997714 KaD=1149.29 AcD=1.81434 LaD=18.05 mD=3.1 ktD=7236.31 krD=5246.12 DptD=39181.3
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 \
