@@ -15,6 +15,10 @@ struct Coil {
 };
 
 // 1 + 3.5·(1.5 ÷ p)·d ÷ Dc when the coil is on, else 1. what names the result for errors.
+// The factor 1 + 3.5·d/Dc is Jeschke's for turbulent flow in coils (Z. VDI Beiheft
+// Forschungsarb. 1925; quoted in McAdams, Heat Transmission, 1954, and Perry's Chemical
+// Engineers' Handbook, heat-transfer section); the pitch term 1.5 ÷ p, 1 at the usual pitch of
+// 1.5 pipe diameters, is the first releases' own.
 double CoilFactor(const Coil& coil, double d, const char* what);
 
 // Developed length of one coil turn √(π²·Dc² + p²·d_o²), with d_o the inner pipe's outer

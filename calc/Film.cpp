@@ -315,6 +315,12 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
     const double dOut = in.innerOuter, dIn = in.innerInner;
     // Film Reynolds number of the condensate, only for the choice of the correlation.
     const double ref = 4.0 * in.w / (kPi * (in.outerInner + in.innerOuter) * in.viscosity);
+    // Film condensation, h = C·(g·ρ²·λ³·r ÷ (L·μ·ΔT))^a. Horizontal tube outside: Nusselt's
+    // laminar film, C = 0.725 (McAdams, Heat Transmission, 3rd ed. 1954, eq. 13-14; 0.72 as the
+    // first releases rounded it), L = d_o. Vertical wall: C = 1.13, Nusselt's 0.943 raised by
+    // 20 % for ripples (McAdams 1954, eq. 13-11a), L = the wall height. The turbulent vertical
+    // film (Re > 2100, C = 0.068, a = 1/3) is the first releases' own fit; no published source
+    // is known for it, and the report names it apart.
     double a = 0.25, c = 0.72, lc = dOut;
     const char* name = "Nusselt 水平管外膜状冷凝";
     if (in.shape == Shape::Kettle && !in.kettleLying) {
@@ -338,14 +344,23 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
     if (!(std::isfinite(path) && path > 0))
         Fail(what, QStringLiteral("壁面与内管侧热阻之和必须大于零"));
 
+    // g = 9.8 m/s² as the first releases have it (standard gravity 9.80665 m/s², 3rd CGPM
+    // 1901; the difference is 0.02 % in h).
     const double group = 9.8 * in.density * in.density * in.conductivity * in.conductivity *
                          in.conductivity * in.latentHeat / (lc * in.viscosity);
+    // Reduction of h by a non-condensable share yr (mass fraction): an exponential fit kept from
+    // the first releases, 0.90 at yr = 0.001 (1 below it) falling to 0.18; its data source is not
+    // known.
     const double gasFactor =
         yr > 0.001 ? 0.8047 * std::exp(-107.668 * yr / (1.0 - yr)) + 0.1758 : 1.0;
 
     double theta = 0.9 * tmr;
     // A mean condensing temperature at or below 0 °C puts 0.9·Tm above Tm; start midway.
     if (!(tmr - theta > 0)) theta = (tmr + tmt) / 2.0;
+    // The wall temperature θ at which the film passes on what the path carries:
+    // (Tm − θ)·h = (θ − Tt)/path. Each round holds h at its value for the round's θ (a secant on
+    // the balance with the film frozen): unlike Newton's method on h(θ) itself, which the shared
+    // root finder does, it does not overshoot past Tm where h grows without bound.
     constexpr double step = 0.000001;
     CondensingResult r;
     for (r.rounds = 1; r.rounds <= kMaxRounds; ++r.rounds) {

@@ -1,5 +1,6 @@
 #include "calc/HeatBalance.h"
 
+#include "model/RootFinder.h"
 #include "units/Errors.h"
 
 #include <cmath>
@@ -20,30 +21,28 @@ double BalanceAnnulusCondensing(const std::vector<double>& v, double QL, double 
 
 double SolveForValue(std::vector<double>& values, int index, const Residual& residual,
                      double relStep, double start) {
-    double x = start;
-    double s = relStep;
-    values[static_cast<size_t>(index)] = x;
-    int i = 0;
-    for (int round = 0; round < kMaxSolveRounds; ++round) {
-        ++i;
+    const auto at = [&](double x) {
         values[static_cast<size_t>(index)] = x;
-        const double f1 = residual(values);
-        values[static_cast<size_t>(index)] = (1 + s) * x;
-        const double f2 = residual(values);
-        if (!std::isfinite(f1) || !std::isfinite(f2))
-            throw ECalcError(QStringLiteral("热量平衡无法求解：计算结果不是有限数值。"));
-        const double dx = std::fabs(f2 - f1) > 1e-50 ? s * x * f1 / (f2 - f1) : 0.0;
-        x -= dx;
-        values[static_cast<size_t>(index)] = x;
-        if (!std::isfinite(x))
-            throw ECalcError(QStringLiteral("热量平衡无法求解：计算结果不是有限数值。"));
-        if (i > 20) {
-            s *= 0.1;
-            i = 0;
-        }
-        if (std::fabs(dx) < 1e-8) return x;
+        return residual(values);
+    };
+    model::NewtonOptions o;
+    o.step = relStep;
+    o.relative = true;
+    o.shrinkAfter = 21;
+    o.tolerance = 1e-8;
+    o.maxRounds = kMaxSolveRounds;
+    o.flat = 1e-50;
+    const model::RootResult r = model::FindRoot(at, start, o);
+    values[static_cast<size_t>(index)] = r.x;
+    switch (r.error) {
+    case model::RootError::None:
+    case model::RootError::Flat: // no slope: the value stays where it is
+        return r.x;
+    case model::RootError::NoConvergence:
+        throw ECalcError(QStringLiteral("热量平衡求解不收敛，请检查输入数据！"));
+    default:
+        throw ECalcError(QStringLiteral("热量平衡无法求解：计算结果不是有限数值。"));
     }
-    throw ECalcError(QStringLiteral("热量平衡求解不收敛，请检查输入数据！"));
 }
 
 MeanTemperature MeanTemperatureDifference(int flowType, double Tr1, double Tr2, double Tt1,

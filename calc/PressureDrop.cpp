@@ -2,6 +2,7 @@
 
 #include "calc/Film.h"
 #include "calc/KernelCheck.h"
+#include "model/RootFinder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +19,15 @@ double FrictionFactor(double roughness, double d, double re) {
 
     const double rel = roughness / (3.7 * d);
     auto g = [&](double x) { return x + 2.0 * std::log10(rel + 2.51 * x / re); };
-    constexpr double step = 0.000001;
-    double x = 10.0;
-    int round = 1;
-    for (; round <= kMaxRounds; ++round) {
-        const double g1 = g(x);
-        const double dx = step * g1 / (g(x + step) - g1);
-        x -= dx;
-        if (!(std::isfinite(x) && x > 0)) Fail(what, QStringLiteral("Colebrook迭代发散"));
-        if (std::fabs(dx) < step) break;
-    }
-    if (round > kMaxRounds) Fail(what, QStringLiteral("Colebrook迭代%1次未收敛").arg(kMaxRounds));
+    model::NewtonOptions o;
+    o.step = o.tolerance = 0.000001;
+    o.maxRounds = kMaxRounds;
+    o.lower = 0;
+    const model::RootResult root = model::FindRoot(g, 10.0, o);
+    if (root.error == model::RootError::NoConvergence)
+        Fail(what, QStringLiteral("Colebrook迭代%1次未收敛").arg(kMaxRounds));
+    if (!root) Fail(what, QStringLiteral("Colebrook迭代发散"));
+    const double x = root.x;
     double lambda = 1.0 / (x * x);
     if (roughness > 0 && re * std::sqrt(lambda) * roughness / d > 200.0) {
         const double s = 2.0 * std::log10(3.7 * d / roughness);

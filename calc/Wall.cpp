@@ -1,6 +1,7 @@
 #include "calc/Wall.h"
 
 #include "calc/KernelCheck.h"
+#include "model/RootFinder.h"
 
 #include <cmath>
 
@@ -42,18 +43,16 @@ InsulationOut InsulationSurface(const InsulationIn& in) {
         return in.ta + dO * k1 * (tm - t) / (SurfaceCoefficient(t, in.ta) * surface) - t;
     };
 
-    constexpr double step = 0.000001;
-    InsulationOut out;
-    double t = (tm + in.ta) / 2.0;
-    for (out.rounds = 1; out.rounds <= kMaxRounds; ++out.rounds) {
-        const double f1 = f(t);
-        const double dx = step * f1 / (f(t + step) - f1);
-        t -= dx;
-        if (!std::isfinite(t)) CheckResult(what, t);
-        if (std::fabs(dx) < step) break;
-    }
-    if (out.rounds > kMaxRounds)
+    model::NewtonOptions o;
+    o.step = o.tolerance = 0.000001;
+    o.maxRounds = kMaxRounds;
+    const model::RootResult root = model::FindRoot(f, (tm + in.ta) / 2.0, o);
+    if (root.error == model::RootError::NoConvergence)
         Fail(what, QStringLiteral("外表面温度迭代%1次未收敛").arg(kMaxRounds));
+    if (!root) CheckResult(what, std::nan(""));
+    InsulationOut out;
+    out.rounds = root.rounds;
+    const double t = root.x;
     const double hl = SurfaceCoefficient(t, in.ta);
     if (!(hl > 0)) Fail(what, QStringLiteral("外表面与环境的膜系数不为正"));
     out.tw = t;

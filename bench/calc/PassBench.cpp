@@ -56,11 +56,14 @@ void BM_PassOnCaseData(benchmark::State& state) {
     engine::RunPass(d, s, settings, pipes);
     if (!d.Filled(F::LaD)) state.SkipWithError("the case is incomplete");
     int flip = 0;
+    long passes = 0;
     for (auto _ : state) {
         // A changed flow makes the call rewrite its results, as after a real edit.
         d.SetText(F::WrD, flip++ % 2 ? "1" : "1.1");
-        benchmark::DoNotOptimize(engine::RunPass(d, s, settings, pipes));
+        passes += engine::RunPass(d, s, settings, pipes).passes;
     }
+    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassOnCaseData)
     ->ArgName("shape")
