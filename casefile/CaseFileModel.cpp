@@ -36,19 +36,21 @@ QString Q(std::string_view s) {
 
 // ---- the controls of the case page, as a case file names them ----
 
-// The classes of the window's controls that records can address.
+// The classes of the window's controls, which decide the properties a record may set (None:
+// a pick button, which has only Enabled).
 enum class WClass : std::uint8_t { None, Edit, EditD, Label, Combo, RadioGroup, Check, Rich };
 
-// What a named control stands for in the case.
+// What a named control stands for in the case; Other (labels, buttons) has no place in it.
 enum class Target : std::uint8_t { Field, UnitSelector, Control, Other };
 
 struct Component {
     WClass cls;
     Target target;
-    std::uint8_t index; // Field or Control; for Other the Field or Control of `ofField`
-    bool ofField;       // Other: belongs to a field (its label or button), else to a control
-    // The caption of the label a message names the control by; for Other the label's text
-    // of the field or control it belongs to. Empty: named by its own name.
+    std::uint8_t index; // the Field or Control it is, or belongs to
+    bool ofField;       // index is a Field
+    // How messages name it: by the caption of the label of its field or control, by its own
+    // caption (radio group, check box), as a pick button ("…"), or by its object name.
+    // Each but the last adds the title of its group box.
     enum class Caption : std::uint8_t { OfLabel, Own, Button, Name } caption;
 };
 

@@ -36,6 +36,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
@@ -727,20 +728,20 @@ private slots:
     }
 
     // Every example opened one after the other, in the window and into one case: the same
-    // fields, controls, units, reactions and rules, and the same bytes saved.
+    // fields, controls, units, reactions and rules, and the same bytes saved. Then examples
+    // with records the program does not write (odd colours, a read-only note, changed
+    // choices, a factor after the text).
     void caseFilesReadAsTheWindowReadsThem() {
         m::CaseData d;
         const casefile::MaterialTables materials = WindowMaterials();
         CompareAll(d, "fresh");
-        const QStringList files =
-            QDir(TUBALON_EXAMPLES).entryList({"*.cdp"}, QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= 7);
-        // Twice through, so that each file meets a case another file left.
-        for (const QString& name : files + files) {
-            const QString path = QDir(TUBALON_EXAMPLES).filePath(name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto open = [&](const QString& name, const QByteArray& bytes) {
+            const QString path = dir.filePath(name);
             QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            file.close();
             QVERIFY(tubalon::ReadCaseFile(*w, path));
             const casefile::CaseFileRead r =
                 casefile::ReadCaseFile(bytes.toStdString(), d, materials, S(path));
@@ -762,7 +763,35 @@ private slots:
             }
             const QByteArray saved = WriteFormRecords(w->Components(), false, {"REReport"});
             QCOMPARE(QByteArray::fromStdString(casefile::WriteCaseFile(d)), saved);
-            QCOMPARE(saved, bytes);
+        };
+        const QStringList files =
+            QDir(TUBALON_EXAMPLES).entryList({"*.cdp"}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 7);
+        QList<QByteArray> examples;
+        for (const QString& name : files) {
+            QFile file(QDir(TUBALON_EXAMPLES).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            examples << file.readAll();
+        }
+        // Twice through, so that each file meets a case another file left.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                open(files[i], examples[i]);
+                if (QTest::currentTestFailed()) return;
+                QCOMPARE(QByteArray::fromStdString(casefile::WriteCaseFile(d)), examples[i]);
+            }
+        }
+        QStringEncoder gbk("GBK");
+        const QByteArray odd = gbk.encode(QStringLiteral(
+            "TaD\r\nOrd\r\nColor\r\n255\r\n\r\nHTrD\r\nOrd\r\nColor\r\n12345\r\n\r\n"
+            "LatD\r\nOrd\r\nColor\r\n7\r\n\r\nCmtsD\r\nOrd\r\nColor\r\n99\r\n\r\n"
+            "CmtsD\r\nEnum\r\nReadOnly\r\nTrue\r\n\r\nShapeD\r\nEnum\r\nEnabled\r\nFalse\r\n\r\n"
+            "FlowType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nCBAuto\r\nEnum\r\nChecked\r\nTrue\r\n\r\n"
+            "LayType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nTr1D\r\nFloat\r\nExchange\r\n2\r\n\r\n"
+            "CmttD\r\nMemo\r\nLines\r\n△内管▲△  水 \r\n\r\n"));
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            open("odd-" + files[i], examples[i] + odd);
+            if (QTest::currentTestFailed()) return;
         }
     }
 
