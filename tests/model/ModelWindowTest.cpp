@@ -809,9 +809,20 @@ private slots:
         QStringList names;
         for (const QWidget* c : w->Components())
             names << c->objectName();
-        names << "NoSuch"
-              << "doiX"
-              << "CmtsU";
+        // And every name the schema gives a control of the page: the reader knows no other.
+        for (std::size_t i = 0; i < m::kFieldCount; ++i) {
+            const auto f = static_cast<m::Field>(i);
+            names << Q(m::Name(f)) << Q(m::LabelName(f)) << Q(m::UnitSelectorName(f));
+            if (!m::Info(f).button.empty()) names << Q(m::Info(f).button);
+        }
+        for (std::size_t i = 0; i < m::kControlCount; ++i) {
+            const m::ControlInfo& info = m::Info(static_cast<m::Control>(i));
+            names << Q(m::Name(info.id));
+            if (!info.label.empty()) names << Q(info.label) << UnitLabelOf(info);
+            if (!info.button.empty()) names << Q(info.button);
+        }
+        names << QStringList{"NoSuch", "doiX", "CmtsU", "GBBasic", "REReport"};
+        names.removeDuplicates();
         for (const char* shape : {"ShapeD=0", "ShapeD=1", "ShapeD=2"}) {
             Pick(d, shape);
             for (const QString& name : names) {
