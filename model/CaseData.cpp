@@ -139,16 +139,16 @@ WriteOutcome CaseData::WriteResult(Field f, double si, Provenance p, double tole
     }
     const WriteOutcome w = SetValue(f, si);
     if (w != WriteOutcome::Written) return w;
-    s.provenance = p;
+    Mark(s, p);
     s.readOnly = true;
     return w;
 }
 
 bool CaseData::ClearResult(Field f) {
     FieldSlot& s = field(f);
-    if (s.text.empty() && s.provenance == Provenance::Input) return false;
+    if (s.text.empty() && s.provenance == Provenance::Input && !s.color) return false;
     Assign(f, {});
-    s.provenance = Provenance::Input;
+    Mark(s, Provenance::Input);
     s.readOnly = false;
     return true;
 }

@@ -109,7 +109,8 @@ public:
         return HasValue(f) ? std::optional<double>(SI(f)) : std::nullopt;
     }
     Provenance ProvenanceOf(Field f) const { return field(f).provenance; }
-    int Color(Field f) const { return ColorOf(ProvenanceOf(f)); }
+    // The colour a case file stores: the provenance's, or the one SetColor kept.
+    int Color(Field f) const { return field(f).color.value_or(ColorOf(ProvenanceOf(f))); }
     bool Enabled(Field f) const { return field(f).enabled; }
     bool ReadOnly(Field f) const { return field(f).readOnly; }
     bool BlueFont(Field f) const { return field(f).blueFont; }
@@ -135,7 +136,12 @@ public:
     bool PickUnit(Field f, int index);
     // The index alone, as a case file restores it after the factor.
     void SetUnitIndex(Field f, int index) { field(f).unit = static_cast<std::int8_t>(index); }
-    void SetProvenance(Field f, Provenance p) { field(f).provenance = p; }
+    // A new provenance; a colour kept by SetColor is forgotten.
+    void SetProvenance(Field f, Provenance p) { Mark(field(f), p); }
+    // A colour as a case file stores it: the provenance it stands for. A colour the program
+    // never writes makes an input (as the calculation takes it) and is kept as it is, so that
+    // the case is written back with it.
+    void SetColor(Field f, int color) { Paint(field(f), color); }
     void SetEnabled(Field f, bool on) { field(f).enabled = on; }
     void SetReadOnly(Field f, bool on) { field(f).readOnly = on; }
     void SetBlueFont(Field f, bool on) { field(f).blueFont = on; }
@@ -148,10 +154,11 @@ public:
     std::string_view Text(Control c) const { return control(c).text.view(); }
     void SetText(Control c, std::string_view text);
     Provenance ProvenanceOf(Control c) const { return control(c).provenance; }
-    int Color(Control c) const { return ColorOf(ProvenanceOf(c)); }
+    int Color(Control c) const { return control(c).color.value_or(ColorOf(ProvenanceOf(c))); }
     bool Enabled(Control c) const { return control(c).enabled; }
     bool ReadOnly(Control c) const { return control(c).readOnly; }
-    void SetProvenance(Control c, Provenance p) { control(c).provenance = p; }
+    void SetProvenance(Control c, Provenance p) { Mark(control(c), p); }
+    void SetColor(Control c, int color) { Paint(control(c), color); }
     void SetEnabled(Control c, bool on) { control(c).enabled = on; }
     void SetReadOnly(Control c, bool on) { control(c).readOnly = on; }
 
@@ -198,6 +205,7 @@ private:
         double factor = 1;
         std::int8_t unit = 0;
         Provenance provenance = Provenance::Blank;
+        std::optional<std::int32_t> color; // a colour the program never writes, from a file
         bool number = false;
         bool enabled = true;
         bool readOnly = false;
@@ -209,9 +217,19 @@ private:
         bool isNumber = false;
         std::int8_t choice = 0;
         Provenance provenance = Provenance::Input;
+        std::optional<std::int32_t> color;
         bool enabled = true;
         bool readOnly = false;
     };
+    template <class Slot> static void Mark(Slot& s, Provenance p) {
+        s.provenance = p;
+        s.color.reset();
+    }
+    template <class Slot> static void Paint(Slot& s, int color) {
+        const std::optional<Provenance> p = ProvenanceOfColor(color);
+        Mark(s, p.value_or(Provenance::Input));
+        if (!p) s.color = color;
+    }
 
     FieldSlot& field(Field f) { return fields_[Index(f)]; }
     const FieldSlot& field(Field f) const { return fields_[Index(f)]; }

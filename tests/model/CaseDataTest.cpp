@@ -216,4 +216,36 @@ TEST(CaseData, ColoursOfTheProvenances) {
     EXPECT_EQ(ProvenanceOfColor(0), std::nullopt);
 }
 
+// A stored colour sets the provenance; one the program never writes is an input that keeps
+// its colour until something gives the field a provenance.
+TEST(CaseData, StoredColours) {
+    CaseData d;
+    d.SetColor(Field::WrD, kColorSolved);
+    EXPECT_EQ(d.ProvenanceOf(Field::WrD), Provenance::Solved);
+    EXPECT_EQ(d.Color(Field::WrD), kColorSolved);
+    d.SetColor(Field::WrD, 255);
+    EXPECT_EQ(d.ProvenanceOf(Field::WrD), Provenance::Input);
+    EXPECT_EQ(d.Color(Field::WrD), 255);
+    d.SetColor(Field::WrD, kColorButtonFace);
+    EXPECT_EQ(d.Color(Field::WrD), kColorButtonFace);
+
+    // An empty input of another colour is not yet cleared: clearing paints it.
+    d.SetColor(Field::QrD, 0);
+    EXPECT_TRUE(d.ClearResult(Field::QrD));
+    EXPECT_EQ(d.Color(Field::QrD), kColorWindow);
+    EXPECT_FALSE(d.ClearResult(Field::QrD));
+    d.SetColor(Field::QrD, 0);
+    d.WriteResult(Field::QrD, 5);
+    EXPECT_EQ(d.Color(Field::QrD), kColorComputed);
+    d.SetColor(Field::QrD, 0);
+    d.SetProvenance(Field::QrD, Provenance::Computed);
+    EXPECT_EQ(d.Color(Field::QrD), kColorComputed);
+
+    d.SetColor(Control::HTrD, -5);
+    EXPECT_EQ(d.Color(Control::HTrD), -5);
+    EXPECT_EQ(d.ProvenanceOf(Control::HTrD), Provenance::Input);
+    d.SetProvenance(Control::HTrD, Provenance::Blank);
+    EXPECT_EQ(d.Color(Control::HTrD), kColorButtonFace);
+}
+
 } // namespace

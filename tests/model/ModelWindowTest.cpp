@@ -4,6 +4,8 @@
 #include "app/CalcTool.h"
 #include "app/MyStatusBar.h"
 #include "app/UnitMain.h"
+#include "casefile/CaseFileModel.h"
+#include "casefile/DocCommands.h"
 #include "casefile/SaveFormData.h"
 #include "model/CaseRules.h"
 #include "model/NumberText.h"
@@ -16,6 +18,7 @@
 #include "units/Controls.h"
 #include "units/EditD.h"
 #include "units/Errors.h"
+#include "units/NamedList.h"
 #include "units/NumberFormat.h"
 #include "units/Tools2.h"
 
@@ -23,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -31,6 +35,8 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
@@ -92,6 +98,26 @@ int ChoiceOf(const QWidget* w) {
 QString UnitLabelOf(const m::ControlInfo& info) {
     const QString label = Q(info.label);
     return label.left(label.size() - 1) + "U";
+}
+
+// The material tables as the window's lists hold them.
+casefile::MaterialTables WindowMaterials() {
+    const auto table = [](const QStringList& items) {
+        std::vector<m::Material> out;
+        for (const QString& item : items)
+            out.push_back({S(ItemName(item)), TComboBoxU::FactorOf(item)});
+        return out;
+    };
+    return {table(PipeMaterialItems()), table(InsulationItems())};
+}
+
+QString ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 #define SAME(a, b, what)                                                                           \
@@ -698,6 +724,124 @@ private slots:
             Pick(d, p);
             CompareAll(d, p);
             if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    // Every example opened one after the other, in the window and into one case: the same
+    // fields, controls, units, reactions and rules, and the same bytes saved. Then examples
+    // with records the program does not write (odd colours, a read-only note, changed
+    // choices, a factor after the text).
+    void caseFilesReadAsTheWindowReadsThem() {
+        m::CaseData d;
+        const casefile::MaterialTables materials = WindowMaterials();
+        CompareAll(d, "fresh");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto open = [&](const QString& name, const QByteArray& bytes) {
+            const QString path = dir.filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            file.close();
+            QVERIFY(tubalon::ReadCaseFile(*w, path));
+            const casefile::CaseFileRead r =
+                casefile::ReadCaseFile(bytes.toStdString(), d, materials, S(path));
+            QCOMPARE(r.verdict, casefile::CaseFileRead::Verdict::Staged);
+            r.staged.ApplyTo(d);
+            m::ApplyOpenedCaseRules(d);
+            CompareAll(d, name);
+            if (QTest::currentTestFailed()) return;
+            for (std::size_t i = 0; i < m::kFieldCount; ++i) {
+                const auto f = static_cast<m::Field>(i);
+                const QString what = name + " " + Q(m::Name(f));
+                SAME(C<QComboBox>(m::UnitSelectorName(f))->currentIndex(), d.Unit(f), what);
+                SAME(F(f)->Exchange(), d.Factor(f), what);
+            }
+            for (const m::Control list : {m::Control::SmD, m::Control::TmD, m::Control::PmD}) {
+                const QString item = static_cast<QComboBox*>(W(list))->currentText();
+                SAME(Q(d.material(list).name), ItemName(item), name);
+                SAME(d.material(list).conductivity, TComboBoxU::FactorOf(item), name);
+            }
+            const QByteArray saved = WriteFormRecords(w->Components(), false, {"REReport"});
+            QCOMPARE(QByteArray::fromStdString(casefile::WriteCaseFile(d)), saved);
+        };
+        const QStringList files =
+            QDir(TUBALON_EXAMPLES).entryList({"*.cdp"}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 7);
+        QList<QByteArray> examples;
+        for (const QString& name : files) {
+            QFile file(QDir(TUBALON_EXAMPLES).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            examples << file.readAll();
+        }
+        // Twice through, so that each file meets a case another file left.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                open(files[i], examples[i]);
+                if (QTest::currentTestFailed()) return;
+                QCOMPARE(QByteArray::fromStdString(casefile::WriteCaseFile(d)), examples[i]);
+            }
+        }
+        QStringEncoder gbk("GBK");
+        const QByteArray odd = gbk.encode(QStringLiteral(
+            "TaD\r\nOrd\r\nColor\r\n255\r\n\r\nHTrD\r\nOrd\r\nColor\r\n12345\r\n\r\n"
+            "LatD\r\nOrd\r\nColor\r\n7\r\n\r\nCmtsD\r\nOrd\r\nColor\r\n99\r\n\r\n"
+            "CmtsD\r\nEnum\r\nReadOnly\r\nTrue\r\n\r\nShapeD\r\nEnum\r\nEnabled\r\nFalse\r\n\r\n"
+            "FlowType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nCBAuto\r\nEnum\r\nChecked\r\nTrue\r\n\r\n"
+            "LayType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nTr1D\r\nFloat\r\nExchange\r\n2\r\n\r\n"
+            "CmttD\r\nMemo\r\nLines\r\n△内管▲△  水 \r\n\r\n"));
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            open("odd-" + files[i], examples[i] + odd);
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    // A bad or odd record for every control of the window: the model's reader gives the
+    // window's verdict and message, also when the length field is named otherwise.
+    void caseFileMessagesAsTheWindowsReader() {
+        m::CaseData d;
+        const casefile::MaterialTables materials = WindowMaterials();
+        const QStringList records = {
+            "Enum|Enabled|x",    "Enum|Enabled|True", "Ord|ItemIndex|99",      "Ord|ItemIndex|-1",
+            "Ord|ItemIndex|1",   "Ord|Color|x",       "Ord|Color|255",         "Float|Exchange|abc",
+            "Float|Exchange|-1", "Float|Exchange|2",  "Enum|Checked|x",        "Enum|ReadOnly|x",
+            "String|Caption|x",  "String|Text|x",     "Rich|Lines|x",          "Memo|Lines|x",
+            "Ord|Text|1",        "Enum|Visible|x",    "CheckListBox|Items|x▲1"};
+        QStringList names;
+        for (const QWidget* c : w->Components())
+            names << c->objectName();
+        // And every name the schema gives a control of the page: the reader knows no other.
+        for (std::size_t i = 0; i < m::kFieldCount; ++i) {
+            const auto f = static_cast<m::Field>(i);
+            names << Q(m::Name(f)) << Q(m::LabelName(f)) << Q(m::UnitSelectorName(f));
+            if (!m::Info(f).button.empty()) names << Q(m::Info(f).button);
+        }
+        for (std::size_t i = 0; i < m::kControlCount; ++i) {
+            const m::ControlInfo& info = m::Info(static_cast<m::Control>(i));
+            names << Q(m::Name(info.id));
+            if (!info.label.empty()) names << Q(info.label) << UnitLabelOf(info);
+            if (!info.button.empty()) names << Q(info.button);
+        }
+        names << QStringList{"NoSuch", "doiX", "CmtsU", "GBBasic", "REReport"};
+        names.removeDuplicates();
+        for (const char* shape : {"ShapeD=0", "ShapeD=1", "ShapeD=2"}) {
+            Pick(d, shape);
+            for (const QString& name : names) {
+                for (const QString& record : records) {
+                    QString text = "Compatible Form Record File\r\nVersion 1.1,2007.07.17\r\n\r\n";
+                    for (const QString& part : (name + "|" + record).split('|'))
+                        text += part + "\r\n";
+                    QStringEncoder gbk("GBK");
+                    const QByteArray bytes = gbk.encode(text);
+                    const QString window =
+                        ErrorOf([&] { StageFormRecords(w->Components(), bytes, "a.cdp"); });
+                    const casefile::CaseFileRead r =
+                        casefile::ReadCaseFile(bytes.toStdString(), d, materials, "a.cdp");
+                    const QString what = QString(shape) + " " + name + "|" + record;
+                    SAME(Q(r.message), window, what);
+                    SAME(r.verdict == casefile::CaseFileRead::Verdict::Staged, window.isEmpty(),
+                         what);
+                }
+            }
         }
     }
 
