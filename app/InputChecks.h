@@ -2,7 +2,7 @@
 // after a case file was opened.
 #pragma once
 
-#include "app/Plausibility.h"
+#include "calc/Plausibility.h"
 
 #include <QHash>
 #include <QList>

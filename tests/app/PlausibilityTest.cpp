@@ -1,5 +1,5 @@
 // The plausibility rules of the case's inputs, as plain functions of SI values.
-#include "app/Plausibility.h"
+#include "calc/Plausibility.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/Plausibility.h"
+#include "calc/Plausibility.h"
 
 #include <cmath>
 #include <utility>
