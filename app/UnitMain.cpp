@@ -814,6 +814,14 @@ QWidget* TFormTubalon::BuildCasePage() {
     case_.HTtD = htt;
     case_.LarD = lar;
     case_.LatD = lat;
+    for (std::size_t i = 0; i < model::kFieldCount; ++i) {
+        const std::string_view unit = model::UnitSelectorName(static_cast<model::Field>(i));
+        case_.units[i] =
+            page->findChild<QComboBox*>(QString::fromLatin1(unit.data(), qsizetype(unit.size())));
+    }
+    case_.CmtsD = CmtsD;
+    case_.CmttD = CmttD;
+    case_.EditLHysysName = EditLHysysName;
     // The film fields tell what their coefficient rests on, whatever changed their text
     // (a calculation updates them once at its end).
     for (TEditD* film : {case_.krD, case_.ktD})

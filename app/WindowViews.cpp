@@ -2,6 +2,7 @@
 #include "app/InputChecks.h"
 #include "app/MyStatusBar.h"
 #include "app/UnitMain.h"
+#include "calc/Driver.h"
 #include "calc/FlowText.h"
 
 namespace tubalon {
@@ -24,6 +25,12 @@ QString TFormTubalon::StatusText() const {
 report::ReportFlow TFormTubalon::Flow() const {
     return {ShownAnnulusFlow(case_, state_), ShownInnerFlow(case_, state_),
             FlowWarnings(case_, state_), state_.incomplete};
+}
+
+std::optional<model::CaseData> TFormTubalon::CaseModel() const {
+    model::CaseData d;
+    ReadCase(case_, d);
+    return d;
 }
 
 } // namespace tubalon

@@ -6,10 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QTextEdit;
 class QWidget;
 
 namespace tubalon {
@@ -52,6 +54,12 @@ struct Case {
     QLineEdit* HTtD = nullptr;
     QLineEdit* LarD = nullptr; // non-condensable share, percent
     QLineEdit* LatD = nullptr;
+    // What the report shows beside: each field's unit selector (by model::Field), the notes
+    // and the Hysys name.
+    std::array<QComboBox*, model::kFieldCount> units{};
+    QTextEdit* CmtsD = nullptr;
+    QTextEdit* CmttD = nullptr;
+    QLineEdit* EditLHysysName = nullptr;
 
     // Reference data the steps read: system parameters and the pipe table (may be empty).
     const TParamStore* params = nullptr;

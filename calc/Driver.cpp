@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <array>
 #include <cmath>
 
@@ -57,6 +58,29 @@ void ReadMaterial(const QComboBox* list, Control id, m::CaseData& d) {
 
 void ReadText(const QLineEdit* edit, Control id, m::CaseData& d) {
     d.SetText(id, edit ? Utf8(edit->text()) : std::string());
+}
+
+// What the report reads besides the calculation's inputs: each field's unit selector, the
+// enabled states of the other controls, the notes and the Hysys name.
+void ReadShown(const Case& c, m::CaseData& d) {
+    for (std::size_t i = 0; i < m::kFieldCount; ++i)
+        if (const QComboBox* u = c.units[i])
+            d.SetUnitIndex(static_cast<Field>(i), u->currentIndex());
+    const std::pair<Control, const QWidget*> controls[] = {
+        {Control::FlowType, c.FlowType}, {Control::CalTypeD, c.CalTypeD},
+        {Control::CsminD, c.CsminD},     {Control::EditLHysysName, c.EditLHysysName},
+        {Control::CBAuto, c.CBAuto},     {Control::ShapeD, c.ShapeD},
+        {Control::LayType, c.LayType},   {Control::SmD, c.SmD},
+        {Control::PmD, c.PmD},           {Control::PhrD, c.PhrD},
+        {Control::HTrD, c.HTrD},         {Control::LarD, c.LarD},
+        {Control::CmtsD, c.CmtsD},       {Control::PhtD, c.PhtD},
+        {Control::HTtD, c.HTtD},         {Control::LatD, c.LatD},
+        {Control::CmttD, c.CmttD},       {Control::TmD, c.TmD}};
+    for (const auto& [id, w] : controls)
+        if (w) d.SetEnabled(id, w->isEnabled());
+    ReadText(c.EditLHysysName, Control::EditLHysysName, d);
+    if (c.CmtsD) d.SetText(Control::CmtsD, Utf8(c.CmtsD->toPlainText()));
+    if (c.CmttD) d.SetText(Control::CmttD, Utf8(c.CmttD->toPlainText()));
 }
 
 void WriteText(QLineEdit* edit, Control id, const m::CaseData& before, const m::CaseData& d) {
@@ -120,6 +144,7 @@ void ReadCase(const Case& c, m::CaseData& d) {
     ReadText(c.HTtD, Control::HTtD, d);
     ReadText(c.LarD, Control::LarD, d);
     ReadText(c.LatD, Control::LatD, d);
+    ReadShown(c, d);
 }
 
 engine::PassSettings SettingsOf(const TParamStore* params) {

@@ -9,8 +9,9 @@ namespace tubalon {
 using engine::CalcResult;
 constexpr int kMaxPasses = engine::kMaxPassCount;
 
-// The controls as the case model: texts, unit factors, provenance (from the colours),
-// enabled and read-only states, choices, materials, the hot/cold texts and the shares.
+// The controls as the case model: texts, unit factors and selector positions, provenance (from
+// the colours), enabled and read-only states, choices, materials, the hot/cold texts, the
+// shares, the notes and the Hysys name.
 void ReadCase(const Case& c, model::CaseData& d);
 // The parameters the pass reads, from the store (the shipped defaults when it is null).
 engine::PassSettings SettingsOf(const TParamStore* params);

@@ -36,22 +36,6 @@ const kernel::FlowInfo* ShownInnerFlow(const Case& c, const CalcState& s) {
     return ShownFlow(s.innerFlow, c.ktD);
 }
 
-QString ReynoldsText(const kernel::FlowInfo& f) {
-    return std::isfinite(f.re) ? QString::asprintf("%.1f", f.re) : QStringLiteral("-");
-}
-
-QString PrandtlText(const kernel::FlowInfo& f) {
-    return std::isfinite(f.pr) ? QString::asprintf("%.3f", f.pr) : QStringLiteral("-");
-}
-
-QString RegimeText(const kernel::FlowInfo& f) {
-    return QString::fromUtf8(kernel::RegimeName(f.regime));
-}
-
-QString CorrelationText(const kernel::FlowInfo& f) {
-    return Utf8(f.correlation);
-}
-
 QString FlowToolTip(const kernel::FlowInfo* f) {
     if (!f) return {};
     QStringList lines = {QStringLiteral("雷诺数 Re = %1").arg(ReynoldsText(*f)),

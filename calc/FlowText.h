@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/Case.h"
+#include "calc/FlowInfoText.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +17,6 @@ const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, const TEditD* fi
 // krD and the annulus, ktD and the inner side.
 const kernel::FlowInfo* ShownAnnulusFlow(const Case& c, const CalcState& s);
 const kernel::FlowInfo* ShownInnerFlow(const Case& c, const CalcState& s);
-
-// "38434.2" for a Reynolds number, "5.420" for a Prandtl number; "-" when not known.
-QString ReynoldsText(const kernel::FlowInfo& f);
-QString PrandtlText(const kernel::FlowInfo& f);
-QString RegimeText(const kernel::FlowInfo& f);
-QString CorrelationText(const kernel::FlowInfo& f);
 
 // Several lines: Re, Pr, regime, correlation and the warnings; empty for null.
 QString FlowToolTip(const kernel::FlowInfo* f);

@@ -57,10 +57,18 @@ bool SBRSimpleClick(const ReportContext& ctx) {
     return GuardHandler(ctx.window, [&] {
         ShowPage(ctx.pages, ctx.reportPage);
         if (!ctx.window || !ctx.box) return;
-        FillBox(*ctx.box, BuildReport(*ctx.window, ctx.statusText ? ctx.statusText() : QString(),
-                                      {ctx.currentFile ? ctx.currentFile() : QString(), {}},
-                                      ctx.flow ? ctx.flow() : ReportFlow()));
+        FillBox(*ctx.box, ReportLinesOf(ctx));
     });
+}
+
+QList<ReportLine> ReportLinesOf(const ReportContext& ctx) {
+    const QString status = ctx.statusText ? ctx.statusText() : QString();
+    const ReportHead head{ctx.currentFile ? ctx.currentFile() : QString(), {}};
+    const ReportFlow flow = ctx.flow ? ctx.flow() : ReportFlow();
+    if (const std::optional<model::CaseData> d = ctx.caseModel ? ctx.caseModel() : std::nullopt)
+        return BuildReport(*d, status, head, flow);
+    if (!ctx.window) return {};
+    return BuildReport(*ctx.window, status, head, flow);
 }
 
 bool BDrawStructClick(const ReportContext& ctx) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTabWidget;
 class QTextEdit;
@@ -27,7 +28,9 @@ struct ReportContext {
     std::function<QString()> statusText;  // second status panel
     std::function<QString()> currentFile; // CurrentFile
     std::function<ReportFlow()> flow;     // film information and warnings shown
-    QString appDir;                       // program folder with trailing "/"
+    // The case as the model; unset or none: the report reads the window's controls.
+    std::function<std::optional<model::CaseData>()> caseModel;
+    QString appDir; // program folder with trailing "/"
 };
 
 // Puts the paint area "StructDiagram" and the button "结构示意图" (BDrawStruct) on the
@@ -52,6 +55,9 @@ void WriteReportFiles(const ReportContext& ctx, const QString& path);
 
 namespace tubalon::report {
 
+// The report of the window: built from its case model when the context has one, else read
+// from the controls.
+QList<ReportLine> ReportLinesOf(const ReportContext& ctx);
 // tubalon-calc --report: the report text of the window, one line per row.
 QString ReportTextOf(const QWidget& window, const QString& statusText, const ReportHead& head = {},
                      const ReportFlow& flow = {});

@@ -17,6 +17,7 @@ ReportContext ContextOf(TReportWindow& w) {
     c.statusText = [&w] { return w.StatusText(); };
     c.currentFile = [&w] { return w.CurrentFile(); };
     c.flow = [&w] { return w.Flow(); };
+    c.caseModel = [&w] { return w.CaseModel(); };
     c.appDir = w.AppDir();
     return c;
 }
@@ -37,7 +38,7 @@ void InstallReportHooks(TReportWindow& w) {
 }
 
 QString ReportText(TReportWindow& w) {
-    return ReportTextOf(w.Window(), w.StatusText(), {w.CurrentFile(), {}}, w.Flow());
+    return PlainText(ReportLinesOf(ContextOf(w)));
 }
 
 void WriteDiagram(TReportWindow& w, const QString& path) {

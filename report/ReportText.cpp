@@ -1,12 +1,9 @@
 #include "report/ReportText.h"
 
-#include "calc/FlowText.h"
 #include "units/Controls.h"
-#include "units/NumberFormat.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +13,10 @@
 #include <QTextEdit>
 #include <QTextImageFormat>
 #include <QUrl>
-#include <cmath>
 
 namespace tubalon::report {
 
 namespace {
-
-const QString kIndent(8, QChar(' '));
 
 // Names are looked up as the form does: exact first, then without regard to case
 // (the unit selector of DHtD is named DhtU).
@@ -73,9 +67,7 @@ public:
     // A note: its lines joined by blanks; "-" for an empty note or one never written.
     void Note(const QString& caption, const char* control) {
         const auto* note = qobject_cast<const QTextEdit*>(Child(w_, QString::fromLatin1(control)));
-        QString t = note ? note->toPlainText().simplified() : QString();
-        if (t.isEmpty() || t == QStringLiteral("注释")) t = QStringLiteral("-");
-        lines_.append({kIndent + PadToBytes(caption, 20) + t, false, 0});
+        lines_.append({NoteRow(caption, note ? note->toPlainText() : QString()), false, 0});
     }
     void Fields(std::initializer_list<const char*> names) {
         for (const char* n : names)
@@ -91,50 +83,12 @@ public:
                        false, 0});
     }
     // Re, Pr, regime and correlation of a side whose film field shows its coefficient.
-    void Flow(const kernel::FlowInfo* f) {
-        if (!f) return;
-        const QString dash = QStringLiteral("-");
-        Row(QStringLiteral("雷诺数"), ReynoldsText(*f), dash);
-        Row(QStringLiteral("普朗特数"), PrandtlText(*f), dash);
-        Row(QStringLiteral("流态"), RegimeText(*f), dash);
-        Row(QStringLiteral("关联式"), CorrelationText(*f), QString()); // often wider than 20
-    }
+    void Flow(const kernel::FlowInfo* f) { lines_.append(FlowLines(f)); }
     const QWidget& w_;
     QList<ReportLine> lines_;
 };
 
 } // namespace
-
-QString TextRow(const QString& c1, const QString& c2, const QString& c3) {
-    return kIndent + PadToBytes(c1, 20) + PadToBytes(c2, 20) + PadToBytes(c3, 20);
-}
-
-QString ReportNumber(double v) {
-    const double a = std::fabs(v);
-    if (a != 0 && (a < 1e-4 || a >= 1e7)) {
-        // d.ddd, its trailing zeros dropped, then the exponent
-        QString t = QString::asprintf("%.3E", v);
-        const qsizetype e = t.indexOf(QChar('E'));
-        QString mantissa = t.left(e);
-        while (mantissa.endsWith(QChar('0')))
-            mantissa.chop(1);
-        if (mantissa.endsWith(QChar('.'))) mantissa.chop(1);
-        return mantissa + t.mid(e);
-    }
-    // Four significant digits need 3 - floor(log10 a) decimals below 0.1.
-    const int decimals = a == 0 ? 4 : std::max(4, 3 - static_cast<int>(std::floor(std::log10(a))));
-    QString t = QString::asprintf("%.*f", decimals, v);
-    for (int extra = decimals - 4; extra > 0 && t.endsWith(QChar('0')); --extra)
-        t.chop(1);
-    return t;
-}
-
-QString FieldRow(const QString& caption, const QString& text, const QString& unit) {
-    long double v = 0;
-    if (TryParseNumber(TrimText(text), v))
-        return TextRow(caption, ReportNumber(static_cast<double>(v)), unit);
-    return TextRow(caption, text, unit);
-}
 
 QList<ReportLine> BuildReport(const QWidget& window, const QString& statusText,
                               const ReportHead& head, const ReportFlow& flow) {
@@ -145,16 +99,11 @@ QList<ReportLine> BuildReport(const QWidget& window, const QString& statusText,
     b.Heading(QStringLiteral("\t\t\tTubalon 计算报告"), 14);
     b.Heading(QStringLiteral("\t\t\t") + QString(15, QChar('~')), 14);
     // A case whose last calculation did not complete says so first, and why.
-    if (!flow.incomplete.isEmpty())
-        b.lines_.append({kIndent + QStringLiteral("计算未完成：") + flow.incomplete, false, 0});
+    if (!flow.incomplete.isEmpty()) b.lines_.append({IncompleteLine(flow.incomplete), false, 0});
 
     // Which case, when, and the user's two notes.
-    b.Row(QStringLiteral("项目文件"),
-          head.caseFile.isEmpty() ? QStringLiteral("（未保存）")
-                                  : QFileInfo(head.caseFile).fileName(),
-          dash);
-    const QDate day = head.date.isValid() ? head.date : QDate::currentDate();
-    b.Row(QStringLiteral("计算日期"), day.toString(QStringLiteral("yyyy-MM-dd")), dash);
+    b.lines_.append({CaseFileRow(QStringLiteral("项目文件"), head), false, 0});
+    b.lines_.append({DateRow(QStringLiteral("计算日期"), head), false, 0});
     b.Note(QStringLiteral("外管注释"), "CmtsD");
     b.Note(QStringLiteral("内管注释"), "CmttD");
 
@@ -202,15 +151,8 @@ QList<ReportLine> BuildReport(const QWidget& window, const QString& statusText,
     b.Fields({"QaD", "AdtD", "HLPD", "LaD", "KaD", "AcD", "ArD", "CsD"});
     // A correlation outside its range or an unusual velocity, one line each.
     for (const QString& w : flow.warnings)
-        b.lines_.append({kIndent + QStringLiteral("警告：") + w, false, 0});
+        b.lines_.append({WarningLine(w), false, 0});
     return b.lines_;
-}
-
-QString PlainText(const QList<ReportLine>& lines) {
-    QString out;
-    for (const ReportLine& l : lines)
-        out += l.text + QChar('\n');
-    return out;
 }
 
 QFont ReportFont() {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QTabWidget;
 class QTextEdit;
@@ -35,6 +36,9 @@ public:
     virtual QString CurrentFile() const = 0;  // empty when the case has no file
     virtual QString AppDir() const = 0;       // program folder with trailing "/"
     virtual ReportFlow Flow() const = 0;
+    // The case as the model, which the report is built from; none: the report reads the
+    // controls by name.
+    virtual std::optional<model::CaseData> CaseModel() const { return std::nullopt; }
     // Replaces the window's report commands (empty hooks unhook them).
     virtual void SetReportHooks(const ReportHooks& hooks) = 0;
 };

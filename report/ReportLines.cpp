@@ -1,0 +1,189 @@
+#include "report/ReportLines.h"
+
+#include "calc/FlowInfoText.h"
+#include "model/CaseRules.h"
+#include "units/NumberFormat.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace tubalon::report {
+
+namespace m = tubalon::model;
+
+namespace {
+
+const QString kIndent(8, QChar(' '));
+// Unit texts are cut to this many characters: the third column.
+constexpr int kUnitColumn = 20;
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString Dash() {
+    return QStringLiteral("-");
+}
+
+// The text a control row shows: the item picked, the material's list item, 是/否 for the
+// check box, an edit's text.
+QString ControlText(const m::CaseData& d, m::Control c) {
+    const m::ControlInfo& info = m::Info(c);
+    switch (info.kind) {
+    case m::ControlKind::List:
+    case m::ControlKind::RadioGroup: {
+        if (info.source != m::ItemSource::Own) return Q(d.material(c).name);
+        const int i = d.Choice(c);
+        return i >= 0 && i < static_cast<int>(info.items.size())
+                   ? Q(info.items[static_cast<std::size_t>(i)])
+                   : QString();
+    }
+    case m::ControlKind::CheckBox:
+        return d.Choice(c) == 1 ? QStringLiteral("是") : QStringLiteral("否");
+    case m::ControlKind::Edit:
+    case m::ControlKind::Note:
+        return Q(d.Text(c));
+    }
+    return {};
+}
+
+} // namespace
+
+QString TextRow(const QString& c1, const QString& c2, const QString& c3) {
+    return kIndent + PadToBytes(c1, 20) + PadToBytes(c2, 20) + PadToBytes(c3, 20);
+}
+
+QString ReportNumber(double v) {
+    const double a = std::fabs(v);
+    if (a != 0 && (a < 1e-4 || a >= 1e7)) {
+        // d.ddd, its trailing zeros dropped, then the exponent
+        QString t = QString::asprintf("%.3E", v);
+        const qsizetype e = t.indexOf(QChar('E'));
+        QString mantissa = t.left(e);
+        while (mantissa.endsWith(QChar('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QChar('.'))) mantissa.chop(1);
+        return mantissa + t.mid(e);
+    }
+    // Four significant digits need 3 - floor(log10 a) decimals below 0.1.
+    const int decimals = a == 0 ? 4 : std::max(4, 3 - static_cast<int>(std::floor(std::log10(a))));
+    QString t = QString::asprintf("%.*f", decimals, v);
+    for (int extra = decimals - 4; extra > 0 && t.endsWith(QChar('0')); --extra)
+        t.chop(1);
+    return t;
+}
+
+QString FieldRow(const QString& caption, const QString& text, const QString& unit) {
+    long double v = 0;
+    if (TryParseNumber(TrimText(text), v))
+        return TextRow(caption, ReportNumber(static_cast<double>(v)), unit);
+    return TextRow(caption, text, unit);
+}
+
+QString NoteRow(const QString& caption, const QString& note) {
+    QString t = note.simplified();
+    if (t.isEmpty() || t == QStringLiteral("注释")) t = Dash();
+    return kIndent + PadToBytes(caption, 20) + t;
+}
+
+QString IncompleteLine(const QString& why) {
+    return kIndent + QStringLiteral("计算未完成：") + why;
+}
+
+QString WarningLine(const QString& warning) {
+    return kIndent + QStringLiteral("警告：") + warning;
+}
+
+QList<ReportLine> FlowLines(const kernel::FlowInfo* f) {
+    if (!f) return {};
+    return {{TextRow(QStringLiteral("雷诺数"), ReynoldsText(*f), Dash()), false, 0},
+            {TextRow(QStringLiteral("普朗特数"), PrandtlText(*f), Dash()), false, 0},
+            {TextRow(QStringLiteral("流态"), RegimeText(*f), Dash()), false, 0},
+            // often wider than 20
+            {TextRow(QStringLiteral("关联式"), CorrelationText(*f), QString()), false, 0}};
+}
+
+QString CaseFileRow(const QString& caption, const ReportHead& head) {
+    return TextRow(caption,
+                   head.caseFile.isEmpty() ? QStringLiteral("（未保存）")
+                                           : QFileInfo(head.caseFile).fileName(),
+                   Dash());
+}
+
+QString DateRow(const QString& caption, const ReportHead& head) {
+    const QDate day = head.date.isValid() ? head.date : QDate::currentDate();
+    return TextRow(caption, day.toString(QStringLiteral("yyyy-MM-dd")), Dash());
+}
+
+QString UnitText(const m::CaseData& d, m::Field f) {
+    const m::UnitKind kind = m::Info(f).unit;
+    const int i = d.Unit(f);
+    if (i < 0 || i >= static_cast<int>(m::UnitsOf(kind).items.size())) return {};
+    return Q(m::UnitItemText(kind, i)).left(kUnitColumn);
+}
+
+QList<ReportLine> BuildReport(const m::CaseData& d, const QString& statusText,
+                              const ReportHead& head, const ReportFlow& flow) {
+    QList<ReportLine> out;
+    const auto row = [&out](const QString& text) { out.append({text, false, 0}); };
+    const std::span<const m::ReportEntry> layout = m::ReportLayout();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const m::ReportEntry& e = layout[i];
+        switch (e.kind) {
+        case m::ReportItem::Blank:
+            row(QString());
+            break;
+        case m::ReportItem::Heading:
+            out.append({Q(e.text), true, e.size});
+            break;
+        case m::ReportItem::FieldRow:
+            if (d.Enabled(e.field))
+                row(FieldRow(Q(m::CaptionOf(d, e.field)), Q(d.Text(e.field)),
+                             UnitText(d, e.field)));
+            break;
+        case m::ReportItem::ControlRow: {
+            if (e.whenEnabled && !d.Enabled(e.control)) break;
+            const m::ControlInfo& info = m::Info(e.control);
+            const QString text = ControlText(d, e.control);
+            row(TextRow(Q(info.caption), e.cut < 0 ? text : text.left(e.cut),
+                        e.unitLabel ? Q(info.unitLabel) : Dash()));
+            break;
+        }
+        case m::ReportItem::StatusRow:
+            row(TextRow(QStringLiteral("运行结果"), statusText, Dash()));
+            break;
+        case m::ReportItem::CaseFileRow:
+            // A case whose last calculation did not complete says so first, and why.
+            if (!flow.incomplete.isEmpty()) row(IncompleteLine(flow.incomplete));
+            row(CaseFileRow(Q(e.text), head));
+            break;
+        case m::ReportItem::DateRow:
+            row(DateRow(Q(e.text), head));
+            break;
+        case m::ReportItem::NoteRow:
+            row(NoteRow(Q(e.text), Q(d.Text(e.control))));
+            break;
+        }
+        // A side's film information ends its parameter rows.
+        const bool lastOfSection =
+            i + 1 == layout.size() || layout[i + 1].kind == m::ReportItem::Heading;
+        if (lastOfSection && e.kind == m::ReportItem::FieldRow) {
+            const m::Group g = m::Info(e.field).group;
+            if (g == m::Group::ShellParams) out.append(FlowLines(flow.annulus));
+            if (g == m::Group::TubeParams) out.append(FlowLines(flow.inner));
+        }
+    }
+    // A correlation outside its range or an unusual velocity, one line each.
+    for (const QString& w : flow.warnings)
+        row(WarningLine(w));
+    return out;
+}
+
+QString PlainText(const QList<ReportLine>& lines) {
+    QString out;
+    for (const ReportLine& l : lines)
+        out += l.text + QChar('\n');
+    return out;
+}
+
+} // namespace tubalon::report
