@@ -98,8 +98,11 @@ TEST_F(ReportLinesTest, DisabledFieldsAndControlsAreSkipped) {
     const qsizetype latent = FindRow(lines, U("相变热"));
     ASSERT_GT(latent, 0);
     EXPECT_LT(latent, Find(lines, U("    2.内管数据"))); // the annulus's, not the inner one's
-    EXPECT_EQ(lines[latent].text.mid(48),
-              QString::fromStdString(m::UnitItemText(m::UnitKind::LatentHeat, 0)).left(20));
+    // An empty value: the unit column follows the caption's and the value's padding.
+    EXPECT_EQ(lines[latent].text,
+              TextRow(U("相变热"), QString(),
+                      QString::fromStdString(m::UnitItemText(m::UnitKind::LatentHeat, 0))
+                          .left(20)));
     EXPECT_EQ(lines[FindRow(lines, U("放置形式"))].text, TextRow(U("放置形式"), U("立式"), "-"));
     EXPECT_EQ(lines[FindRow(lines, U("流体相态"))].text,
               TextRow(U("流体相态"), U("蒸气冷凝"), "-"));

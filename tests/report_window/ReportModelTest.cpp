@@ -52,10 +52,10 @@ private slots:
         const QString water = dir.filePath(QStringLiteral("water-water.cdp"));
         const QString kettle = dir.filePath(QStringLiteral("kettle.cdp"));
         QTest::newRow("cleared flow, t/h, notes")
-            << water << QStringList{"WtU=2", "WrD=", "CmtsD=冷却水\n  一号线"} << false;
+            << water << QStringList{"WtU=2", "WrD=", "CmtsD=冷却水\n  一号线"} << true;
         QTest::newRow("hot outlet above inlet") << water << QStringList{"Tr2D=150"} << true;
         QTest::newRow("inner side condensing")
-            << water << QStringList{"PhtD=1", "DHtD=2202000", "dtvD=1.12", "LatD=5"} << false;
+            << water << QStringList{"PhtD=1", "DHtD=2202000", "dtvD=1.12", "LatD=5"} << true;
         QTest::newRow("kettle lying, rating")
             << kettle << QStringList{"LayType=1", "CalTypeD=1", "TmD=3", "CsminD=9"} << false;
     }
