@@ -1,74 +1,78 @@
 #include "app/CalcTool.h"
 
-#include "app/Startup.h"
-#include "app/UnitMain.h"
-#include "calc/FlowText.h"
-#include "casefile/DocCommands.h"
+#include "calc/CaseSession.h"
+#include "calc/FlowInfoText.h"
+#include "calc/SettingsFile.h"
+#include "casefile/CaseFileModel.h"
 #include "formula/EvalCommand.h"
+#include "model/NumberText.h"
 #include "props/PropsCommand.h"
-#include "report/ReportHooks.h"
-#include "units/Colors.h"
-#include "units/ComboBoxU.h"
-#include "units/Controls.h"
-#include "units/EditD.h"
-#include "units/Messages.h"
+#include "refdata/Params.h"
+#include "refdata/PipeTable.h"
+#include "refdata/SettingsDir.h"
+#include "report/Diagram.h"
+#include "report/ReportLines.h"
+#include "units/Errors.h"
 #include "units/NumberFormat.h"
+#include "units/TextFiles.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QScreen>
 #include <QTextStream>
 #include <cmath>
 
 namespace tubalon {
 namespace {
 
-void Leave(QWidget* w) {
-    if (auto* f = qobject_cast<TEditD*>(w)) {
-        emit f->Exited();
-        return;
+namespace m = tubalon::model;
+using engine::CaseSession;
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The unit as its selector shows it, without the factor after the bar.
+QString UnitText(const m::CaseData& d, m::Field f) {
+    if (d.Unit(f) < 0) return {};
+    const QString item = Q(m::UnitItemText(m::Info(f).unit, d.Unit(f)));
+    return TrimText(item.left(item.indexOf('|')));
+}
+
+QString StateText(const m::CaseData& d, m::Field f) {
+    if (!d.Enabled(f)) return QStringLiteral("disabled");
+    if (d.Color(f) == m::kColorSolved) return QStringLiteral("solved");
+    if (d.Color(f) == m::kColorComputed || d.ReadOnly(f)) return QStringLiteral("computed");
+    return QStringLiteral("input");
+}
+
+// The control's value as its widget shows it: the item picked, "1"/"0" for the tick, the text.
+QString ValueText(const m::CaseData& d, m::Control c) {
+    switch (m::Info(c).kind) {
+    case m::ControlKind::List:
+    case m::ControlKind::RadioGroup: {
+        const QStringList items = engine::ItemsOf(c);
+        const int i = d.Choice(c);
+        return i >= 0 && i < items.size() ? items[i] : QString();
     }
-    if (auto* g = qobject_cast<TRadioGroup*>(w)) {
-        emit g->Exited();
-        return;
+    case m::ControlKind::CheckBox:
+        return d.Choice(c) == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    case m::ControlKind::Edit:
+    case m::ControlKind::Note:
+        break;
     }
-    if (auto* r = qobject_cast<TRichEdit*>(w)) {
-        emit r->Exited();
-        return;
-    }
-    for (ExitWatcher* x : w->findChildren<ExitWatcher*>(QString(), Qt::FindDirectChildrenOnly))
-        emit x->Exited();
+    return Q(d.Text(c));
 }
 
-bool ParseIndex(const QString& v, int count, int& out) {
-    bool ok = false;
-    out = v.toInt(&ok);
-    return ok && out >= 0 && out < count;
+// The SI value of the text as typed: its number times the unit's factor; null for no number.
+QJsonValue SIValue(const m::CaseData& d, m::Field f) {
+    long double n = 0;
+    if (!TryParseNumber(TrimText(Q(d.Text(f))), n)) return QJsonValue::Null;
+    return static_cast<double>(n * static_cast<long double>(d.Factor(f)));
 }
 
-QString UnitText(const TEditD* f) {
-    auto* u = f->window()->findChild<TComboBoxU*>(
-        f->objectName() == "DHtD" ? QStringLiteral("DhtU")
-                                  : f->objectName().left(f->objectName().size() - 1) + "U");
-    if (!u) return {};
-    const QString t = u->currentText();
-    return TrimText(t.left(t.indexOf('|')));
-}
-
-bool IsCaseControl(const QWidget* w) {
-    return qobject_cast<const TEditD*>(w) || qobject_cast<const TRadioGroup*>(w) ||
-           qobject_cast<const TRichEdit*>(w) || qobject_cast<const QCheckBox*>(w) ||
-           (qobject_cast<const QComboBox*>(w) && !qobject_cast<const TComboBoxU*>(w)) ||
-           qobject_cast<const QLineEdit*>(w);
-}
-
-// A side's film information: Re, Pr (null when not known), regime, correlation and its
-// warnings; null when the film field shows no coefficient it belongs to.
 QJsonValue FlowJson(const kernel::FlowInfo* f) {
     if (!f) return QJsonValue::Null;
     const auto number = [](double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); };
@@ -84,122 +88,50 @@ QJsonValue FlowJson(const kernel::FlowInfo* f) {
     return o;
 }
 
-QString ValueOf(const QWidget* w) {
-    if (auto* f = qobject_cast<const QLineEdit*>(w)) return f->text();
-    if (auto* g = qobject_cast<const TRadioGroup*>(w)) return g->CurrentText();
-    if (auto* r = qobject_cast<const TRichEdit*>(w)) return r->Text();
-    if (auto* c = qobject_cast<const QCheckBox*>(w)) return c->isChecked() ? "1" : "0";
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    return {};
+// The film information the case shows, the warnings of both sides and why the last call did
+// not complete.
+report::ReportFlow FlowOf(const m::CaseData& d, const engine::PassState& s) {
+    const kernel::FlowInfo* annulus = ShownFlow(s.annulusFlow, d, m::Field::krD);
+    const kernel::FlowInfo* inner = ShownFlow(s.innerFlow, d, m::Field::ktD);
+    return {annulus, inner, FlowWarnings(annulus, inner), s.incomplete};
 }
 
 } // namespace
 
-QString StateOf(const QWidget* w) {
-    auto* f = qobject_cast<const QLineEdit*>(w);
-    if (!w->isEnabled()) return "disabled";
-    const int c = ColorOf(w);
-    if (c == clSolved) return "solved";
-    if (c == clComputed || (f && f->isReadOnly())) return "computed";
-    return "input";
-}
-
-QString SetControl(TFormTubalon& w, const QString& name, const QString& value) {
-    QWidget* c = w.findChild<QWidget*>(name);
-    if (!c || !(IsCaseControl(c) || qobject_cast<TComboBoxU*>(c)))
-        return QStringLiteral("unknown control: %1").arg(name);
-    // A user can neither reach a disabled control nor type into a read-only one.
-    if (!c->isEnabled()) return QStringLiteral("control is disabled: %1").arg(name);
-    if (auto* e = qobject_cast<QLineEdit*>(c); e && e->isReadOnly())
-        return QStringLiteral("control is read-only: %1").arg(name);
-    if (auto* u = qobject_cast<TComboBoxU*>(c)) {
-        int i = 0;
-        if (!ParseIndex(value, u->count(), i))
-            return QStringLiteral("bad index for %1: %2").arg(name, value);
-        GuardHandler(&w, [&] { u->UserPick(i); });
-        return {};
-    }
-    if (auto* e = qobject_cast<QLineEdit*>(c)) {
-        e->setFocus();
-        e->setText(value);
-        Leave(e);
-        return {};
-    }
-    if (auto* r = qobject_cast<TRichEdit*>(c)) {
-        r->SetText(value);
-        Leave(r);
-        return {};
-    }
-    if (auto* g = qobject_cast<TRadioGroup*>(c)) {
-        int i = 0;
-        if (!ParseIndex(value, static_cast<int>(g->Items().size()), i))
-            return QStringLiteral("bad index for %1: %2").arg(name, value);
-        g->UserClick(i);
-        Leave(g);
-        return {};
-    }
-    if (auto* b = qobject_cast<QCheckBox*>(c)) {
-        if (value != "0" && value != "1")
-            return QStringLiteral("bad value for %1: %2").arg(name, value);
-        if (b->isChecked() != (value == "1")) b->click();
-        Leave(b);
-        return {};
-    }
-    if (auto* l = qobject_cast<QComboBox*>(c)) {
-        int i = 0;
-        if (!ParseIndex(value, l->count(), i))
-            return QStringLiteral("bad index for %1: %2").arg(name, value);
-        l->setCurrentIndex(i);
-        emit l->activated(i);
-        Leave(l);
-        return {};
-    }
-    return QStringLiteral("unknown control: %1").arg(name);
-}
-
-QString SetControls(TFormTubalon& w, const QStringList& assignments) {
-    for (const QString& a : assignments) {
-        const qsizetype eq = a.indexOf('=');
-        if (eq <= 0) return QStringLiteral("not NAME=VALUE: '%1'").arg(a);
-        if (const QString e = SetControl(w, a.left(eq), a.mid(eq + 1)); !e.isEmpty()) return e;
-    }
-    return {};
-}
-
-void WriteTable(TFormTubalon& w, QTextStream& out) {
-    for (QWidget* c : w.Components()) {
-        if (!IsCaseControl(c)) continue;
-        QString v = ValueOf(c);
+void WriteCaseTable(const m::CaseData& d, QTextStream& out) {
+    for (const m::CaseItem& item : m::CaseFileOrder()) {
+        QString v = item.isField ? Q(d.Text(item.field())) : ValueText(d, item.control());
         v.replace('\t', ' ').replace('\n', ' ');
-        out << c->objectName() << '\t' << v;
-        if (auto* f = qobject_cast<TEditD*>(c)) out << '\t' << UnitText(f) << '\t' << StateOf(f);
+        out << Q(item.name()) << '\t' << v;
+        if (item.isField)
+            out << '\t' << UnitText(d, item.field()) << '\t' << StateText(d, item.field());
         out << '\n';
     }
 }
 
-void WriteJson(TFormTubalon& w, QTextStream& out) {
+void WriteCaseJson(const m::CaseData& d, const engine::PassState& s, QTextStream& out) {
     QJsonObject all;
-    for (QWidget* c : w.Components()) {
-        if (!IsCaseControl(c)) continue;
+    for (const m::CaseItem& item : m::CaseFileOrder()) {
         QJsonObject o;
-        o["text"] = ValueOf(c);
-        o["enabled"] = c->isEnabled();
-        if (auto* f = qobject_cast<TEditD*>(c)) {
-            long double n = 0;
-            if (TryParseNumber(TrimText(f->text()), n))
-                o["si"] = static_cast<double>(n * static_cast<long double>(f->Exchange()));
-            else
-                o["si"] = QJsonValue::Null;
-            o["unit"] = UnitText(f);
-            o["state"] = StateOf(f);
+        if (item.isField) {
+            const m::Field f = item.field();
+            o["text"] = Q(d.Text(f));
+            o["enabled"] = d.Enabled(f);
+            o["si"] = SIValue(d, f);
+            o["unit"] = UnitText(d, f);
+            o["state"] = StateText(d, f);
+        } else {
+            o["text"] = ValueText(d, item.control());
+            o["enabled"] = d.Enabled(item.control());
         }
-        all[c->objectName()] = o;
+        all[Q(item.name())] = o;
     }
-    QJsonObject flow;
-    flow["annulus"] = FlowJson(ShownAnnulusFlow(w.CaseFields(), w.State()));
-    flow["inner"] = FlowJson(ShownInnerFlow(w.CaseFields(), w.State()));
-    flow["warnings"] = QJsonArray::fromStringList(FlowWarnings(w.CaseFields(), w.State()));
-    all["flow"] = flow;
+    const report::ReportFlow flow = FlowOf(d, s);
+    QJsonObject f;
+    f["annulus"] = FlowJson(flow.annulus);
+    f["inner"] = FlowJson(flow.inner);
+    f["warnings"] = QJsonArray::fromStringList(flow.warnings);
+    all["flow"] = f;
     out << QJsonDocument(all).toJson(QJsonDocument::Indented);
 }
 
@@ -207,11 +139,12 @@ namespace {
 
 const char* const kUsage =
     "usage: tubalon-calc [CASE.cdp] [--set NAME=VALUE]... [--save FILE.cdp] [--diagram FILE.bmp]\n"
-    "                    [--report | --json] [--screenshot FILE.png]\n"
+    "                    [--report | --json]\n"
     "       tubalon-calc --eval TEXT [--value NAME=VALUE]...\n"
     "       tubalon-calc --props NO [--value NAME=VALUE]...\n"
     "       tubalon-calc --list\n"
-    "       tubalon-calc --help\n";
+    "       tubalon-calc --help\n"
+    "The main window's picture: tubalon --screenshot FILE.png [CASE.cdp]\n";
 
 int Usage(QTextStream& err, const QString& problem) {
     if (!problem.isEmpty()) err << "tubalon-calc: " << problem << '\n';
@@ -220,17 +153,11 @@ int Usage(QTextStream& err, const QString& problem) {
     return 2;
 }
 
-int Fail(QTextStream& err, const QString& message) {
-    err << message << '\n';
-    err.flush();
-    return 2;
-}
-
 // The case run: what the command line asks for, in the order it is done.
 struct CaseRun {
     QString caseFile;
     QStringList sets; // NAME=VALUE
-    QString save, diagram, screenshot;
+    QString save, diagram;
     bool json = false, report = false;
 };
 
@@ -252,7 +179,7 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
             run.json = true;
         } else if (a == "--report") {
             run.report = true;
-        } else if (a == "--set" || a == "--save" || a == "--diagram" || a == "--screenshot") {
+        } else if (a == "--set" || a == "--save" || a == "--diagram") {
             QString v;
             if (!next(v) || v.isEmpty()) return QStringLiteral("%1 needs an argument").arg(a);
             if (a == "--set") {
@@ -261,11 +188,12 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
                 run.sets.append(v);
             } else if (a == "--save") {
                 run.save = v;
-            } else if (a == "--diagram") {
-                run.diagram = v;
             } else {
-                run.screenshot = v;
+                run.diagram = v;
             }
+        } else if (a == "--screenshot") {
+            return QStringLiteral("--screenshot is the program's own: "
+                                  "tubalon --screenshot FILE.png [CASE.cdp]");
         } else if (!a.startsWith(QLatin1String("--"))) {
             return QStringLiteral("the case file must come first: '%1'").arg(a);
         } else {
@@ -276,26 +204,161 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
     return {};
 }
 
-} // namespace
+// The tool's messages on standard error, one line each, as the window would show them in
+// message boxes; whether any was told decides the exit status.
+class Messages {
+public:
+    explicit Messages(QTextStream& err) : err_(err) {}
+    void Tell(QString text) {
+        ++told_;
+        err_ << text.replace(QChar('\n'), QChar(' ')) << '\n';
+        err_.flush();
+    }
+    // The session's messages not told yet.
+    void TellNew(CaseSession& s) {
+        for (const engine::SessionMessage& msg : s.Messages())
+            Tell(msg.text);
+        s.ClearMessages();
+    }
+    int Fail(const QString& message) {
+        err_ << message << '\n';
+        err_.flush();
+        return 2;
+    }
+    bool Any() const { return told_ > 0; }
 
-int RunScreenshot(const QStringList& args, QTextStream& err) {
-    if (args.isEmpty() || args[0].isEmpty() || args.size() > 2 ||
-        (args.size() == 2 && args[1].isEmpty()))
-        return Fail(err, QStringLiteral("usage: tubalon --screenshot FILE.png [CASE.cdp]"));
-    SetHeadlessMessages(true);
-    Program program;
-    TFormTubalon& w = *program.window;
-    program.ShowStartupNotes();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        w.PlaceOnScreen(screen->availableGeometry());
-    if (args.size() == 2)
-        if (const QString e = OpenCaseForTool(w, args[1], true); !e.isEmpty()) return Fail(err, e);
-    w.show();
-    QApplication::processEvents();
-    if (!w.grab().save(args[0], "PNG"))
-        return Fail(err, QStringLiteral("cannot write %1").arg(args[0]));
-    return MessagesShown() > 0 ? 1 : 0;
+private:
+    QTextStream& err_;
+    int told_ = 0;
+};
+
+// The material lists' items as the case file's positions pick them.
+casefile::MaterialTables Materials() {
+    const auto table = [](m::Control c) {
+        std::vector<m::Material> out;
+        for (const QString& item : engine::ItemsOf(c))
+            out.push_back(engine::MaterialOf(item));
+        return out;
+    };
+    return {table(m::Control::SmD), table(m::Control::PmD)};
 }
+
+// What the program reads at start beside the case: the system parameters ("Params.ini" in the
+// settings folder) and the pipe table (Data/Piples.db); what could not be used is told once.
+struct Start {
+    TParamStore params;
+    TPipeTable pipes;
+    QStringList notes;
+    explicit Start(const QString& appDir) {
+        params.Load(SettingsDir(appDir) + TParamStore::kFileName);
+        notes = params.Problems();
+        try {
+            pipes.Open(TPipeTable::DatabasePath(appDir));
+        } catch (const std::exception& e) {
+            notes << QString::fromUtf8(e.what()) +
+                         QStringLiteral("。没有管道系列表，不能自动选择管径。");
+        }
+    }
+};
+
+// Opens the case file into the session as "&O 打开" does: the whole file checked first, then
+// applied with the opened case's rules and its implausible inputs told. Empty on success, else
+// why the file was not opened.
+QString OpenCase(CaseSession& s, const QString& file, Messages& messages) {
+    const QString shown = QDir::toNativeSeparators(file);
+    casefile::CaseFileRead read;
+    try {
+        const QByteArray bytes = ReadBoundedFile(file, kMaxTextFileBytes);
+        read = casefile::ReadCaseFile(std::string_view(bytes.constData(), bytes.size()), s.Data(),
+                                      Materials(), shown.toStdString());
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    if (read.verdict == casefile::CaseFileRead::Verdict::NotCaseFile)
+        return QStringLiteral("文件“%1”不是项目文件（第一行不是“Compatible Form Record "
+                              "File”），没有打开。")
+            .arg(shown);
+    if (read.verdict == casefile::CaseFileRead::Verdict::Damaged)
+        return QString::fromStdString(read.message);
+    // The window asks before it takes a UTF-8 file; the tool takes it and says so.
+    if (read.staged.Encoding() == TextEncoding::Utf8)
+        messages.Tell(QStringLiteral("文件“%1”是 UTF-8 编码的（可能被别的编辑器保存过），"
+                                     "项目文件本应是 GBK 编码。\n要读入它吗？读入后再保存，"
+                                     "这个文件将以 GBK 编码写回。")
+                          .arg(shown));
+    read.staged.ApplyTo(s.Data());
+    m::ApplyOpenedCaseRules(s.Data());
+    s.ReviewInputs(QStringLiteral("项目文件“%1”中有不合理的输入：").arg(shown));
+    return {};
+}
+
+// The structure diagram of the case as the page "结构示意图" draws it: blank while the passes
+// or the outer diameter are empty.
+QImage DiagramOf(const m::CaseData& d) {
+    QImage image(report::kDiagramSize, report::kDiagramSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const m::Field fields[] = {m::Field::mD, m::Field::dooD};
+    for (const m::Field f : fields)
+        if (m::TrimBlanks(d.Text(f)).empty()) return image;
+    for (const m::Field f : fields)
+        if (!d.HasValue(f))
+            throw EConvertError(TrimText(Q(d.Text(f))), engine::FieldCaption(d, f), Q(m::Name(f)));
+    const int shape = d.Choice(m::Control::ShapeD);
+    report::DrawDiagram(image,
+                        shape == 1   ? report::Shape::Helical
+                        : shape == 2 ? report::Shape::Kettle
+                                     : report::Shape::Straight,
+                        d.SI(m::Field::mD), d.SI(m::Field::dooD));
+    return image;
+}
+
+int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
+    Messages messages(err);
+    const QString appDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/";
+    Start start(appDir);
+    if (!start.notes.isEmpty()) messages.Tell(start.notes.join(QStringLiteral("\n\n")));
+    CaseSession session(SettingsOf(&start.params), start.pipes.series());
+    QString currentFile;
+    // Without assignments the opened case is calculated once, as leaving a field does.
+    if (!run.caseFile.isEmpty()) {
+        const QString problem = OpenCase(session, run.caseFile, messages);
+        messages.TellNew(session);
+        if (!problem.isEmpty()) return messages.Fail(problem);
+        currentFile = run.caseFile;
+        if (run.sets.isEmpty()) session.Calculate();
+        messages.TellNew(session);
+    }
+    for (const QString& a : run.sets) {
+        const qsizetype eq = a.indexOf('=');
+        const QString problem = session.Set(a.left(eq), a.mid(eq + 1));
+        messages.TellNew(session);
+        if (!problem.isEmpty()) return messages.Fail(problem);
+    }
+    const m::CaseData& d = session.Data();
+    try {
+        if (!run.save.isEmpty()) {
+            const std::string bytes = casefile::WriteCaseFile(d);
+            ReplaceFileWith(run.save, QByteArray::fromStdString(bytes));
+            currentFile = run.save;
+        }
+        if (!run.diagram.isEmpty()) report::SaveBitmap(DiagramOf(d), run.diagram);
+    } catch (const std::exception& e) {
+        return messages.Fail(QString::fromUtf8(e.what()));
+    }
+    if (run.report) {
+        out << report::PlainText(report::BuildReport(d, Q(m::ProgressText(session.Progress())),
+                                                     {currentFile, QDate()},
+                                                     FlowOf(d, session.State())));
+    } else if (run.json) {
+        WriteCaseJson(d, session.State(), out);
+    } else {
+        WriteCaseTable(d, out);
+    }
+    out.flush();
+    return messages.Any() ? 1 : 0;
+}
+
+} // namespace
 
 int RunCalcTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QString mode = args.isEmpty() ? QString() : args[0];
@@ -317,45 +380,10 @@ int RunCalcTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (mode == "--props" || mode == "--list")
         return RunPropsCommand(args, QCoreApplication::applicationDirPath() + "/PropLib.cds", out,
                                err);
-
     CaseRun run;
     if (const QString problem = ParseCaseRun(args, run); !problem.isEmpty())
         return Usage(err, problem);
-
-    SetHeadlessMessages(true);
-    Program program;
-    TFormTubalon& w = *program.window;
-    // Settings that could not be used are told on standard error (their defaults are used).
-    program.ShowStartupNotes();
-    // Without assignments the opened case is calculated once, as leaving a field does.
-    if (!run.caseFile.isEmpty())
-        if (const QString e = OpenCaseForTool(w, run.caseFile, run.sets.isEmpty()); !e.isEmpty())
-            return Fail(err, e);
-    if (const QString e = SetControls(w, run.sets); !e.isEmpty()) return Fail(err, e);
-    if (!run.save.isEmpty())
-        if (const QString e = SaveCaseForTool(w, run.save); !e.isEmpty()) return Fail(err, e);
-    if (!run.diagram.isEmpty()) {
-        try {
-            report::WriteDiagram(w, run.diagram);
-        } catch (const std::exception& e) {
-            return Fail(err, QString::fromUtf8(e.what()));
-        }
-    }
-    if (!run.screenshot.isEmpty()) {
-        w.show();
-        QApplication::processEvents();
-        if (!w.grab().save(run.screenshot))
-            return Fail(err, QStringLiteral("cannot write %1").arg(run.screenshot));
-    }
-    if (run.report) {
-        out << report::ReportText(w);
-    } else if (run.json) {
-        WriteJson(w, out);
-    } else {
-        WriteTable(w, out);
-    }
-    out.flush();
-    return MessagesShown() > 0 ? 1 : 0;
+    return RunCase(run, out, err);
 }
 
 } // namespace tubalon

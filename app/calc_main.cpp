@@ -1,7 +1,7 @@
-// tubalon-calc: computes a case from the command line without showing the window.
+// tubalon-calc: computes a case from the command line on the case model, without a window.
 #include "app/CalcTool.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +16,8 @@ static void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& ms
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietQt);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStringList args = QApplication::arguments();
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream out(stdout), err(stderr);
     return tubalon::RunCalcTool(args, out, err);

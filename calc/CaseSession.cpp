@@ -64,29 +64,6 @@ bool IsInput(const CaseData& d, Field f) {
            p != m::Provenance::Solved;
 }
 
-// The items of a list: its own, or those of the material tables.
-QStringList ItemsOf(Control c) {
-    const m::ControlInfo& info = m::Info(c);
-    if (info.source == m::ItemSource::PipeMaterials) return PipeMaterialItems();
-    if (info.source == m::ItemSource::Insulation) return InsulationItems();
-    QStringList out;
-    for (std::string_view item : info.items)
-        out << Q(item);
-    return out;
-}
-
-// A material item "name   |conductivity": the item as the name, the number after the bar
-// (NaN when it is not one, which the step that reads it tells).
-m::Material MaterialOf(const QString& item) {
-    const qsizetype bar = item.indexOf(QChar('|'));
-    long double n = 0;
-    double k = std::nan("");
-    if (TryParseNumber(TrimText(bar < 0 ? item : item.mid(bar + 1)), n) &&
-        std::isfinite(static_cast<double>(n)))
-        k = static_cast<double>(n);
-    return {item.toStdString(), k};
-}
-
 bool ParseIndex(const QString& v, int count, int& out) {
     bool ok = false;
     out = v.toInt(&ok);
@@ -98,6 +75,26 @@ QString BadIndex(const QString& name, const QString& value) {
 }
 
 } // namespace
+
+QStringList ItemsOf(Control c) {
+    const m::ControlInfo& info = m::Info(c);
+    if (info.source == m::ItemSource::PipeMaterials) return PipeMaterialItems();
+    if (info.source == m::ItemSource::Insulation) return InsulationItems();
+    QStringList out;
+    for (std::string_view item : info.items)
+        out << Q(item);
+    return out;
+}
+
+m::Material MaterialOf(const QString& item) {
+    const qsizetype bar = item.indexOf(QChar('|'));
+    long double n = 0;
+    double k = std::nan("");
+    if (TryParseNumber(TrimText(bar < 0 ? item : item.mid(bar + 1)), n) &&
+        std::isfinite(static_cast<double>(n)))
+        k = static_cast<double>(n);
+    return {item.toStdString(), k};
+}
 
 QList<InputIssue> CheckInputs(const CaseData& d) {
     QList<InputIssue> out;

@@ -147,22 +147,6 @@ void ReadCase(const Case& c, m::CaseData& d) {
     ReadShown(c, d);
 }
 
-engine::PassSettings SettingsOf(const TParamStore* params) {
-    static const TParamStore defaults;
-    const TParamStore& p = params ? *params : defaults;
-    engine::PassSettings s;
-    s.filmMethod = p.Value(paramkey::kFilmMethod);
-    s.boundaryDensity = p.Value(paramkey::kBoundaryDensity);
-    s.annulusGasVelocity = p.Value(paramkey::kAnnulusGasVelocity);
-    s.annulusLiquidVelocity = p.Value(paramkey::kAnnulusLiquidVelocity);
-    s.innerGasVelocity = p.Value(paramkey::kInnerGasVelocity);
-    s.innerLiquidVelocity = p.Value(paramkey::kInnerLiquidVelocity);
-    s.kettleSpaceTime = p.Value(paramkey::kKettleSpaceTime);
-    s.annulusEntry = p.Value(paramkey::kAnnulusEntry);
-    s.annulusExit = p.Value(paramkey::kAnnulusExit);
-    s.uBend = p.Value(paramkey::kUBend);
-    return s;
-}
 
 CalcResult RunCalculation(Case& c, CalcState& s) {
     static const PipeSeries noPipes;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/Case.h"
+#include "calc/SettingsFile.h"
 
 namespace tubalon {
 
@@ -13,8 +14,6 @@ constexpr int kMaxPasses = engine::kMaxPassCount;
 // the colours), enabled and read-only states, choices, materials, the hot/cold texts, the
 // shares, the notes and the Hysys name.
 void ReadCase(const Case& c, model::CaseData& d);
-// The parameters the pass reads, from the store (the shipped defaults when it is null).
-engine::PassSettings SettingsOf(const TParamStore* params);
 
 // Runs one calculation call on the window's case (engine::RunPass). Whatever the pass changed
 // is shown in the controls, also when it ended with an error, which then propagates.

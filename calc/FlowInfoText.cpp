@@ -20,4 +20,29 @@ QString CorrelationText(const kernel::FlowInfo& f) {
     return QString::fromStdString(f.correlation);
 }
 
+const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, std::optional<double> shownSI) {
+    if (!info.valid || !shownSI) return nullptr;
+    if (!(std::fabs(*shownSI - info.h) <= kShownTolerance * std::fabs(info.h))) return nullptr;
+    return &info;
+}
+
+const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, const model::CaseData& d,
+                                  model::Field film) {
+    return ShownFlow(info, d.Value(film));
+}
+
+QStringList FlowWarnings(const kernel::FlowInfo* annulus, const kernel::FlowInfo* inner) {
+    QStringList out;
+    const struct {
+        const kernel::FlowInfo* flow;
+        QString side;
+    } sides[] = {{annulus, QStringLiteral("外管")}, {inner, QStringLiteral("内管")}};
+    for (const auto& side : sides) {
+        if (!side.flow) continue;
+        for (const std::string& w : side.flow->warnings)
+            out << side.side + QStringLiteral("：") + QString::fromStdString(w);
+    }
+    return out;
+}
+
 } // namespace tubalon

@@ -7,25 +7,11 @@
 
 namespace tubalon {
 
-namespace {
-
-// SetComputed leaves a field alone below a relative change of 1e-4; a little more covers the
-// 15 digits of the text.
-constexpr double kShownTolerance = 1.5e-4;
-
-QString Utf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
-
 const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, const TEditD* film) {
-    if (!info.valid || !film) return nullptr;
+    if (!film) return nullptr;
     long double shown = 0;
     if (!TryParseNumber(TrimText(film->text()), shown)) return nullptr;
-    const double v = static_cast<double>(shown * static_cast<long double>(film->Exchange()));
-    if (!(std::fabs(v - info.h) <= kShownTolerance * std::fabs(info.h))) return nullptr;
-    return &info;
+    return ShownFlow(info, static_cast<double>(shown * static_cast<long double>(film->Exchange())));
 }
 
 const kernel::FlowInfo* ShownAnnulusFlow(const Case& c, const CalcState& s) {
@@ -43,23 +29,12 @@ QString FlowToolTip(const kernel::FlowInfo* f) {
                          QStringLiteral("流态：%1").arg(RegimeText(*f)),
                          QStringLiteral("关联式：%1").arg(CorrelationText(*f))};
     for (const std::string& w : f->warnings)
-        lines << QStringLiteral("警告：%1").arg(Utf8(w));
+        lines << QStringLiteral("警告：%1").arg(QString::fromStdString(w));
     return lines.join(QChar('\n'));
 }
 
 QStringList FlowWarnings(const Case& c, const CalcState& s) {
-    QStringList out;
-    const struct {
-        const kernel::FlowInfo* flow;
-        QString side;
-    } sides[] = {{ShownAnnulusFlow(c, s), QStringLiteral("外管")},
-                 {ShownInnerFlow(c, s), QStringLiteral("内管")}};
-    for (const auto& side : sides) {
-        if (!side.flow) continue;
-        for (const std::string& w : side.flow->warnings)
-            out << side.side + QStringLiteral("：") + Utf8(w);
-    }
-    return out;
+    return FlowWarnings(ShownAnnulusFlow(c, s), ShownInnerFlow(c, s));
 }
 
 } // namespace tubalon

@@ -1,12 +1,9 @@
 #include "formula/EvalCommand.h"
 
 #include "formula/FormulaParser.h"
-#include "formula/MyValues.h"
 #include "units/NumberFormat.h"
 
-#include <QApplication>
-
-#include <memory>
+#include <vector>
 
 namespace tubalon {
 namespace {
@@ -18,6 +15,41 @@ int Usage(QTextStream& out, const QString& problem) {
     out.flush();
     return 2;
 }
+
+// The named values of the property dialog's table without the widget: its header row, then
+// t = 20 (°C) and p = 100 (kPa), then the values of the command line. Names are compared
+// without regard to case from the header row on, as the table looks them up.
+class EvalValues : public TFpValueTable {
+public:
+    EvalValues() : rows_{{"名称", "数量"}, {"t", "20"}, {"p", "100"}} {}
+    bool FpHasName(const std::string& name) const override { return Find(name) != nullptr; }
+    std::string FpGetValue(const std::string& name) const override {
+        const Row* r = Find(name);
+        return r ? r->value.toStdString() : std::string();
+    }
+    void FpAddName(const std::string& name) override { Set(QString::fromStdString(name), {}); }
+    // The row of that name gets the value; a new row when there is none.
+    void Set(const QString& name, const QString& value) {
+        if (Row* r = Find(name.toStdString())) {
+            r->value = value;
+            return;
+        }
+        rows_.push_back({name, value});
+    }
+
+private:
+    struct Row {
+        QString name, value;
+    };
+    const Row* Find(const std::string& name) const {
+        const QString n = QString::fromStdString(name);
+        for (const Row& r : rows_)
+            if (r.name.compare(n, Qt::CaseInsensitive) == 0) return &r;
+        return nullptr;
+    }
+    Row* Find(const std::string& name) { return const_cast<Row*>(std::as_const(*this).Find(name)); }
+    std::vector<Row> rows_;
+};
 
 } // namespace
 
@@ -35,33 +67,11 @@ int RunEvalCommand(const QStringList& args, QTextStream& out) {
         values.append({pair.left(eq), pair.mid(eq + 1)});
     }
 
-    std::unique_ptr<QApplication> app;
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-            qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tubalon-calc";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return Usage(out, QStringLiteral("需要图形界面的应用程序对象"));
-    }
-
     int code = 0;
-    long double v = 0;
-    {
-        TMyValues table;
-        table.LoadPropertyDialogForm();
-        for (const auto& [name, value] : values) {
-            if (table.FpHasName(name.toStdString()))
-                table.SetValue(name, value);
-            else
-                table.AddValue(name, value, QString(), QString());
-        }
-        v = EvaluateWithValues(text, &table, code);
-    }
+    EvalValues table;
+    for (const auto& [name, value] : values)
+        table.Set(name, value);
+    const long double v = EvaluateWithValues(text, &table, code);
     out << FormatFloat15(static_cast<double>(v)) << '\n' << code << '\n' << MessageOf(code) << '\n';
     out.flush();
     return code == 0 ? 0 : 1;

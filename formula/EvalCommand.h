@@ -4,8 +4,8 @@
 //
 // TEXT is evaluated as the property dialog does it, with a named-values table holding
 // t = 20 and p = 100, each --value changing a row or adding one. Three lines are printed:
-// the value in the 15-digit form, the error code and its message. Needs a QApplication
-// (one is made for the call when there is no application object yet).
+// the value in the 15-digit form, the error code and its message. Plain Qt Core: no
+// application object is needed.
 #pragma once
 
 #include <QStringList>

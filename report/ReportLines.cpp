@@ -2,6 +2,7 @@
 
 #include "calc/FlowInfoText.h"
 #include "model/CaseRules.h"
+#include "refdata/ChoiceTables.h"
 #include "units/NumberFormat.h"
 
 #include <QFileInfo>
@@ -32,8 +33,14 @@ QString ControlText(const m::CaseData& d, m::Control c) {
     switch (info.kind) {
     case m::ControlKind::List:
     case m::ControlKind::RadioGroup: {
-        if (info.source != m::ItemSource::Own) return Q(d.material(c).name);
         const int i = d.Choice(c);
+        if (info.source != m::ItemSource::Own) {
+            // The list's item as the window shows it, padding and conductivity included.
+            const QStringList items = info.source == m::ItemSource::PipeMaterials
+                                          ? PipeMaterialItems()
+                                          : InsulationItems();
+            return i >= 0 && i < items.size() ? items[i] : QString();
+        }
         return i >= 0 && i < static_cast<int>(info.items.size())
                    ? Q(info.items[static_cast<std::size_t>(i)])
                    : QString();

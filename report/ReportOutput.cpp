@@ -80,14 +80,6 @@ std::unique_ptr<QTextDocument> WithDiagram(const QTextDocument& report, const QI
     return doc;
 }
 
-void SaveBitmap(const QImage& image, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (!image.save(&file, "BMP"))
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
-}
-
 QRect ReportPageRect(const QPrinter& printer) {
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();

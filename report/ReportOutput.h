@@ -2,6 +2,8 @@
 // printing the report and the structure diagram.
 #pragma once
 
+#include "report/Diagram.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -22,9 +24,6 @@ QString BitmapPathFor(const QString& reportPath);
 // A copy of the report with the structure diagram appended under its heading; a null
 // diagram gives a plain copy.
 std::unique_ptr<QTextDocument> WithDiagram(const QTextDocument& report, const QImage& diagram);
-
-// Writes the image as BMP, replacing an existing file; raises tubalon::Error.
-void SaveBitmap(const QImage& image, const QString& path);
 
 // The report's rectangle on the printer page, in device pixels from the printable
 // origin: margins of 1.0 inch left and right, 0.7 inch top and bottom.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cmath>
@@ -256,6 +257,46 @@ int LineOfOffset(const QByteArray& data, qsizetype offset) {
             ++line;
     }
     return line;
+}
+
+namespace {
+
+[[noreturn]] void CannotCreate(const QString& fileName, const QString& why) {
+    throw Error(QStringLiteral("Cannot create file \"%1\". %2")
+                    .arg(QDir::toNativeSeparators(fileName), why));
+}
+
+} // namespace
+
+void ReplaceFileWith(const QString& fileName, const QByteArray& bytes) {
+    const QFileInfo info(fileName);
+    // Saving through a link replaces the file it points to, and the link stays.
+    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+    if (target.isDir()) CannotCreate(fileName, QStringLiteral("Is a directory"));
+    if (target.exists() && !target.isFile())
+        CannotCreate(fileName, QStringLiteral("Not a regular file"));
+    if (!target.absoluteDir().exists()) CannotCreate(fileName, QStringLiteral("No such directory"));
+    if (IsReadOnlyFile(target.absoluteFilePath()))
+        throw Error(QStringLiteral("文件“%1”是只读文件，没有保存。请另存为其他文件，"
+                                   "或先去掉它的只读属性。")
+                        .arg(QDir::toNativeSeparators(fileName)));
+#ifdef Q_OS_UNIX
+    struct stat before {};
+    const QByteArray native = QFile::encodeName(target.absoluteFilePath());
+    const bool existed = ::stat(native.constData(), &before) == 0;
+#endif
+    QSaveFile f(target.absoluteFilePath());
+    if (!f.open(QIODevice::WriteOnly)) CannotCreate(fileName, f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.commit()) CannotCreate(fileName, f.errorString());
+#ifdef Q_OS_UNIX
+    // The renamed file is the writer's own; give it back its group and owner where allowed
+    // (a group the writer belongs to; an owner only for an administrator). Failing is fine.
+    if (existed) {
+        const int group = ::chown(native.constData(), static_cast<uid_t>(-1), before.st_gid);
+        const int owner = ::chown(native.constData(), before.st_uid, static_cast<gid_t>(-1));
+        static_cast<void>(group + owner);
+    }
+#endif
 }
 
 } // namespace tubalon

@@ -31,6 +31,12 @@ QByteArray ReadBoundedFile(const QString& path, qint64 maxBytes);
 // permission (0444), which even an administrator's save respects.
 bool IsReadOnlyFile(const QString& path);
 
+// Writes a temporary file beside the target, flushes it to disk and renames it over the
+// target once complete, so the target holds either its old or its new content. The target's
+// mode stays; a link is followed and stays. Raises Error "Cannot create file …" naming the
+// file, or the read-only message for a read-only target.
+void ReplaceFileWith(const QString& fileName, const QByteArray& bytes);
+
 enum class TextEncoding { Gbk, Utf8 };
 
 // The encoding of a text file's bytes: GBK (the files' own code page) or UTF-8 (a file saved

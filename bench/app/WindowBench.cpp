@@ -1,5 +1,5 @@
 // One calculation call on a filled window, and start-up to the window shown.
-#include "app/CalcTool.h"
+#include "app/WindowTool.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
 #include "units/EditD.h"

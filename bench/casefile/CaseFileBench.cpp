@@ -1,5 +1,5 @@
 // Open and save of a complete, calculated case on the main window.
-#include "app/CalcTool.h"
+#include "app/WindowTool.h"
 #include "app/UnitMain.h"
 #include "casefile/DocCommands.h"
 #include "units/Messages.h"

@@ -1,4 +1,4 @@
-#include "app/CalcTool.h"
+#include "app/WindowTool.h"
 #include "app/MyStatusBar.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"

@@ -1,6 +1,6 @@
 // The document commands on the main window, with scripted dialogs and answers.
 #include "casefile/DocCommands.h"
-#include "app/CalcTool.h"
+#include "app/WindowTool.h"
 #include "app/UnitMain.h"
 #include "casefile/MruUnit.h"
 #include "casefile/SaveFormData.h"

@@ -1,7 +1,7 @@
 // The report built from the case model against the one read from the window's controls: the
 // window's case read into the model must give the same lines, for every example case and for
 // the states a user reaches by editing one.
-#include "app/CalcTool.h"
+#include "app/WindowTool.h"
 #include "calc/Driver.h"
 #include "casefile/DocCommands.h"
 #include "report/ReportText.h"

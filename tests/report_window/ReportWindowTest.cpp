@@ -1,6 +1,6 @@
 // The report, the structure diagram, saving, printing and help on the program's own main
 // window, filled as the example scripts fill it.
-#include "app/CalcTool.h"
+#include "app/WindowTool.h"
 #include "app/MyStatusBar.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
