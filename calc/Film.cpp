@@ -19,7 +19,7 @@ constexpr double kCoilTurbulentLimit = 2.2e4;
 void RequireAnnulus(const char* what, double outerInner, double innerOuter) {
     RequirePositive(what, "外管内径", outerInner);
     RequirePositive(what, "内管外径", innerOuter);
-    if (!(outerInner > innerOuter)) Fail(what, QStringLiteral("外管内径必须大于内管外径"));
+    if (!(outerInner > innerOuter)) Fail(what, "外管内径必须大于内管外径");
 }
 
 void RequireFluid(const char* what, double w, double cp, double density, double viscosity,
@@ -301,7 +301,7 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
     RequirePositive(what, "相变热", in.latentHeat);
     RequireAnnulus(what, in.outerInner, in.innerOuter);
     RequirePositive(what, "内管内径", in.innerInner);
-    if (!(in.innerOuter > in.innerInner)) Fail(what, QStringLiteral("内管外径必须大于内管内径"));
+    if (!(in.innerOuter > in.innerInner)) Fail(what, "内管外径必须大于内管内径");
     RequirePositive(what, "内管膜系数", in.innerFilm);
     RequirePositive(what, "管子材质导热系数", in.wallConductivity);
     for (double t : {in.tr1, in.tr2, in.tt1, in.tt2})
@@ -310,7 +310,7 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
     RequireFinite(what, "污垢热阻", in.rt);
     const double yr = in.nonCondensable;
     RequireFinite(what, "不凝气体含量", yr);
-    if (yr >= 1.0) Fail(what, QStringLiteral("不凝气体含量必须小于100%"));
+    if (yr >= 1.0) Fail(what, "不凝气体含量必须小于100%");
 
     const double dOut = in.innerOuter, dIn = in.innerInner;
     // Film Reynolds number of the condensate, only for the choice of the correlation.
@@ -341,8 +341,7 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
     // Path from the condensate surface into the inner fluid, per outer area of the inner pipe.
     const double path = dOut * (dOut - dIn) / ((dOut + dIn) * in.wallConductivity) + in.rs +
                         dOut / (dIn * in.innerFilm) + dOut * in.rt / dIn;
-    if (!(std::isfinite(path) && path > 0))
-        Fail(what, QStringLiteral("壁面与内管侧热阻之和必须大于零"));
+    if (!(std::isfinite(path) && path > 0)) Fail(what, "壁面与内管侧热阻之和必须大于零");
 
     // g = 9.8 m/s² as the first releases have it (standard gravity 9.80665 m/s², 3rd CGPM
     // 1901; the difference is 0.02 % in h).
@@ -366,8 +365,8 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
     for (r.rounds = 1; r.rounds <= kMaxRounds; ++r.rounds) {
         const double dt = tmr - theta;
         if (!(dt > 0))
-            Fail(what, QStringLiteral("冷凝温差（冷凝侧平均温度减壁温）不为正，"
-                                      "冷凝侧须比内管侧热"));
+            Fail(what, "冷凝温差（冷凝侧平均温度减壁温）不为正，"
+                       "冷凝侧须比内管侧热");
         r.h = c * std::pow(group / dt, a) * gasFactor;
         const double f1 = dt * r.h - (theta - tmt) / path;
         const double f2 = (tmr - (theta + step)) * r.h - (theta + step - tmt) / path;
@@ -376,7 +375,7 @@ CondensingResult AnnulusCondensing(const AnnulusCondensingIn& in) {
         if (!std::isfinite(theta)) CheckResult(what, theta);
         if (std::fabs(dx) < step) break;
     }
-    if (r.rounds > kMaxRounds) Fail(what, QStringLiteral("冷凝壁温迭代%1次未收敛").arg(kMaxRounds));
+    if (r.rounds > kMaxRounds) Fail(what, WithRounds("冷凝壁温迭代%1次未收敛"));
     r.wallTemperature = theta;
     r.h *= CoilFactor(in.coil, in.outerInner - in.innerOuter, what);
     r.u = 4.0 * in.w /
@@ -428,13 +427,12 @@ FilmResult InnerCondensing(const InnerCondensingIn& in) {
             RequireFinite(what, "内管热量", in.duty);
             la = in.length;
             q = -in.duty / (kPi * d * la);
-            if (!(q > 0)) Fail(what, QStringLiteral("内管热量须为负（冷凝放热），热流密度不为正"));
+            if (!(q > 0)) Fail(what, "内管热量须为负（冷凝放热），热流密度不为正");
         }
         const double b = 11.8333 - 0.0333333 * in.tt1;
         r.h = 1.36 * b * std::sqrt(q) * std::pow(la, 0.35) * std::pow(d, -0.25) *
               CoilFactor(in.coil, d, what);
-        if (!(std::isfinite(r.h) && r.h > 0))
-            Fail(what, QStringLiteral("入口温度过高，冷凝膜系数不为正"));
+        if (!(std::isfinite(r.h) && r.h > 0)) Fail(what, "入口温度过高，冷凝膜系数不为正");
         if (in.viscosity > 0) r.flow.re = ReynoldsNumber(in.w, in.viscosity, d);
         if (in.viscosity > 0 && in.cp > 0 && in.conductivity > 0)
             r.flow.pr = PrandtlNumber(in.cp, in.viscosity, in.conductivity);

@@ -1,10 +1,11 @@
-// Checks shared by the engineering kernels: every failure becomes an ECalcError whose
-// message names the result that could not be computed and why.
+// Checks shared by the engineering kernels: every failure raises a KernelError whose message
+// names the result that could not be computed and why. Plain C++: the kernels need no Qt.
 #pragma once
 
-#include "units/Errors.h"
-
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace tubalon::kernel {
 
@@ -12,8 +13,17 @@ constexpr double kPi = 3.14159265358979323846;
 // Rounds of every iteration of the kernels.
 constexpr int kMaxRounds = 200;
 
+// Engineering arithmetic that cannot be carried out with the given inputs; the message is
+// UTF-8 and shown to the user as it stands.
+class KernelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // "无法计算<what>：<why>".
-[[noreturn]] void Fail(const char* what, const QString& why);
+[[noreturn]] void Fail(std::string_view what, std::string_view why);
+// The text with "%1" replaced by kMaxRounds ("迭代%1次未收敛").
+std::string WithRounds(std::string_view text);
 
 // v must be a finite number above zero; name is the input's caption.
 void RequirePositive(const char* what, const char* name, double v);

@@ -14,7 +14,7 @@ double FrictionFactor(double roughness, double d, double re) {
     RequirePositive(what, "雷诺数", re);
     RequirePositive(what, "管径", d);
     RequireFinite(what, "绝对粗糙度", roughness);
-    if (roughness < 0) Fail(what, QStringLiteral("绝对粗糙度不能为负"));
+    if (roughness < 0) Fail(what, "绝对粗糙度不能为负");
     if (re <= 2000.0) return 64.0 / re;
 
     const double rel = roughness / (3.7 * d);
@@ -25,8 +25,8 @@ double FrictionFactor(double roughness, double d, double re) {
     o.lower = 0;
     const model::RootResult root = model::FindRoot(g, 10.0, o);
     if (root.error == model::RootError::NoConvergence)
-        Fail(what, QStringLiteral("Colebrook迭代%1次未收敛").arg(kMaxRounds));
-    if (!root) Fail(what, QStringLiteral("Colebrook迭代发散"));
+        Fail(what, WithRounds("Colebrook迭代%1次未收敛"));
+    if (!root) Fail(what, "Colebrook迭代发散");
     const double x = root.x;
     double lambda = 1.0 / (x * x);
     if (roughness > 0 && re * std::sqrt(lambda) * roughness / d > 200.0) {
@@ -38,7 +38,7 @@ double FrictionFactor(double roughness, double d, double re) {
 
 double AnnulusLaminarFrictionConstant(double a) {
     constexpr const char* what = "摩擦系数";
-    if (!(a > 0 && a < 1)) Fail(what, QStringLiteral("环隙直径比必须在0与1之间"));
+    if (!(a > 0 && a < 1)) Fail(what, "环隙直径比必须在0与1之间");
     // Within 1e-4 of the plates the terms cancel to rounding noise; the limit is exact there.
     if (1.0 - a < 1e-4) return 96.0;
     return 64.0 * (1.0 - a) * (1.0 - a) / (1.0 + a * a + (1.0 - a * a) / std::log(a));
@@ -51,7 +51,7 @@ std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEn
     RequirePositive(what, "动力粘度", in.viscosity);
     RequirePositive(what, "外管内径", in.outerInner);
     RequirePositive(what, "内管外径", in.innerOuter);
-    if (!(in.outerInner > in.innerOuter)) Fail(what, QStringLiteral("外管内径必须大于内管外径"));
+    if (!(in.outerInner > in.innerOuter)) Fail(what, "外管内径必须大于内管外径");
     RequirePositive(what, "管程数", in.passes);
     RequirePositive(what, "单程管长", in.length);
     RequireFinite(what, "阻力系数", zetaEntryExit);

@@ -22,7 +22,7 @@ SizingOut Size(const SizingIn& in) {
     RequirePositive(what, "平均温度差", in.meanDiff);
     RequirePositive(what, "内管外径", in.innerOuter);
     RequireFinite(what, "要求富余度", in.margin);
-    if (!(in.margin > -1.0)) Fail(what, QStringLiteral("要求富余度必须大于-100%"));
+    if (!(in.margin > -1.0)) Fail(what, "要求富余度必须大于-100%");
 
     SizingOut out;
     out.ac = CheckResult(what, in.duty / (in.overall * in.meanDiff));

@@ -86,16 +86,16 @@ TEST(AutoPipe, Kettle) {
     // d_req = 0.15958 m: beyond the small table's rows below 800 mm... the 820×10 row.
     EXPECT_NEAR(std::sqrt(4 * 2 / (kPi * 1000 * 0.1)), 0.15958, 0.000005);
     EXPECT_DOUBLE_EQ(ChoosePipes(in, Table()).innerInner, 0.800);
-    EXPECT_THROW(KettleVelocity(true, 2, 0), ECalcError);
+    EXPECT_THROW(KettleVelocity(true, 2, 0), kernel::KernelError);
 }
 
 TEST(AutoPipe, BadInputsRaise) {
     AutoPipeIn in = Water();
     in.innerFlow = 0;
-    EXPECT_THROW(ChoosePipes(in, Table()), ECalcError);
+    EXPECT_THROW(ChoosePipes(in, Table()), kernel::KernelError);
     in = Water();
     in.annulusLiquid = -1;
-    EXPECT_THROW(ChoosePipes(in, Table()), ECalcError);
+    EXPECT_THROW(ChoosePipes(in, Table()), kernel::KernelError);
     EXPECT_THROW(ChoosePipes(Water(), PipeSeries()), ECalcError);
 }
 

@@ -1,7 +1,6 @@
 #include "calc/Film.h"
 
 #include "calc/KernelCheck.h"
-#include "units/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +218,7 @@ TEST_P(CondensingErrorTest, ClearMessage) {
     try {
         AnnulusCondensing(in);
         FAIL() << "no error for " << GetParam().name;
-    } catch (const ECalcError& e) {
+    } catch (const kernel::KernelError& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find("无法计算环道膜系数"), std::string::npos) << what;
         EXPECT_NE(what.find(GetParam().fragment), std::string::npos) << what;
@@ -266,19 +265,19 @@ TEST(InnerCondensing, PositiveDutyIsAnError) {
     in.haveDuty = true;
     in.length = 5;
     in.duty = 1000; // left from a single-phase calculation
-    EXPECT_THROW(InnerCondensing(in), ECalcError);
+    EXPECT_THROW(InnerCondensing(in), kernel::KernelError);
     in.duty = -1000;
     in.tt1 = 400; // B below zero
-    EXPECT_THROW(InnerCondensing(in), ECalcError);
+    EXPECT_THROW(InnerCondensing(in), kernel::KernelError);
 }
 
 TEST(SinglePhase, BadInputsRaise) {
     AnnulusSinglePhaseIn a = Oil();
     a.w = -0.1;
-    EXPECT_THROW(AnnulusSinglePhase(a), ECalcError);
+    EXPECT_THROW(AnnulusSinglePhase(a), kernel::KernelError);
     a = Oil();
     a.outerInner = 0.02;
-    EXPECT_THROW(AnnulusSinglePhase(a), ECalcError);
+    EXPECT_THROW(AnnulusSinglePhase(a), kernel::KernelError);
     InnerSinglePhaseIn in;
     in.w = 1;
     in.cp = 4180;
@@ -286,7 +285,7 @@ TEST(SinglePhase, BadInputsRaise) {
     in.viscosity = 0.001;
     in.conductivity = 0.6;
     in.innerInner = 0;
-    EXPECT_THROW(InnerSinglePhase(in), ECalcError);
+    EXPECT_THROW(InnerSinglePhase(in), kernel::KernelError);
 }
 
 } // namespace

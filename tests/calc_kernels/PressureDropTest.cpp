@@ -1,7 +1,6 @@
 #include "calc/PressureDrop.h"
 
 #include "calc/KernelCheck.h"
-#include "units/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +36,10 @@ TEST(Friction, JustAboveLaminarTakesColebrook) {
 }
 
 TEST(Friction, BadInputsRaise) {
-    EXPECT_THROW(FrictionFactor(0.0002, 0.05, 0), ECalcError);
-    EXPECT_THROW(FrictionFactor(0.0002, 0, 1e5), ECalcError);
-    EXPECT_THROW(FrictionFactor(-0.0002, 0.05, 1e5), ECalcError);
-    EXPECT_THROW(FrictionFactor(0.0002, 0.05, std::nan("")), ECalcError);
+    EXPECT_THROW(FrictionFactor(0.0002, 0.05, 0), kernel::KernelError);
+    EXPECT_THROW(FrictionFactor(0.0002, 0, 1e5), kernel::KernelError);
+    EXPECT_THROW(FrictionFactor(-0.0002, 0.05, 1e5), kernel::KernelError);
+    EXPECT_THROW(FrictionFactor(0.0002, 0.05, std::nan("")), kernel::KernelError);
 }
 
 AnnulusDropIn Annulus() {
@@ -118,15 +117,15 @@ TEST(PressureDrop, Helical) {
 TEST(PressureDrop, BadInputsRaise) {
     AnnulusDropIn a = Annulus();
     a.outerInner = 0.025;
-    EXPECT_THROW(AnnulusPressureDrop(a, 2.8), ECalcError);
+    EXPECT_THROW(AnnulusPressureDrop(a, 2.8), kernel::KernelError);
     a = Annulus();
     a.w = 0;
-    EXPECT_THROW(AnnulusPressureDrop(a, 2.8), ECalcError);
+    EXPECT_THROW(AnnulusPressureDrop(a, 2.8), kernel::KernelError);
     InnerDropIn in = Inner();
     in.density = 0;
-    EXPECT_THROW(InnerPressureDrop(in, 0.35), ECalcError);
+    EXPECT_THROW(InnerPressureDrop(in, 0.35), kernel::KernelError);
     in = Inner();
-    EXPECT_THROW(InnerPressureDrop(in, std::nan("")), ECalcError);
+    EXPECT_THROW(InnerPressureDrop(in, std::nan("")), kernel::KernelError);
 }
 
 } // namespace

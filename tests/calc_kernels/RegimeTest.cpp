@@ -4,7 +4,6 @@
 #include "calc/Film.h"
 #include "calc/KernelCheck.h"
 #include "calc/PressureDrop.h"
-#include "units/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +330,7 @@ TEST(InnerCondensing, BoykoKruzhilinMeanOfBothEnds) {
     // Every property is needed.
     in = Pentane();
     in.vapourDensity = 0;
-    EXPECT_THROW(InnerCondensing(in), ECalcError);
+    EXPECT_THROW(InnerCondensing(in), kernel::KernelError);
 }
 
 TEST(AnnulusFriction, LaminarStraightAnnulusOnly) {
@@ -358,7 +357,7 @@ TEST(AnnulusFriction, LaminarStraightAnnulusOnly) {
     in.method = FilmMethod::Regimes;
     in.shape = Shape::Kettle;
     EXPECT_NEAR(*AnnulusPressureDrop(in, 2.8), drop(64 / re), 1e-6);
-    EXPECT_THROW(AnnulusLaminarFrictionConstant(1.2), ECalcError);
+    EXPECT_THROW(AnnulusLaminarFrictionConstant(1.2), kernel::KernelError);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "calc/Sizing.h"
 
 #include "calc/KernelCheck.h"
-#include "units/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +77,7 @@ TEST(Sizing, RatingUsesTheInstalledLength) {
     in = Example();
     in.design = false;
     in.passes = 0;
-    EXPECT_THROW(Size(in), ECalcError);
+    EXPECT_THROW(Size(in), kernel::KernelError);
 }
 
 TEST(Sizing, Margins) {
@@ -114,7 +113,7 @@ TEST(Sizing, BadInputsRaise) {
     for (const auto& c : cases) {
         SizingIn in = Example();
         c.change(in);
-        EXPECT_THROW(Size(in), ECalcError);
+        EXPECT_THROW(Size(in), kernel::KernelError);
     }
 }
 

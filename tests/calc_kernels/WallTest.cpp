@@ -1,7 +1,6 @@
 #include "calc/Wall.h"
 
 #include "calc/KernelCheck.h"
-#include "units/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,7 @@ TEST(Insulation, BadInputsRaise) {
     for (const auto& c : cases) {
         InsulationIn in = Example();
         c.change(in);
-        EXPECT_THROW(InsulationSurface(in), ECalcError);
+        EXPECT_THROW(InsulationSurface(in), kernel::KernelError);
     }
 }
 
@@ -76,7 +75,7 @@ TEST(Overall, WorkedExampleWithWallThickness) {
     // Condensing annulus with RtD filled by 0.0002: a usable coefficient, not a vanishing one.
     EXPECT_GT(OverallCoefficient(in), 100);
     in.innerOuter = 0.02;
-    EXPECT_THROW(OverallCoefficient(in), ECalcError);
+    EXPECT_THROW(OverallCoefficient(in), kernel::KernelError);
 }
 
 // Kl carries the annulus fluid's heat to ambient per unit of the outer pipe's outer surface:
@@ -101,9 +100,9 @@ TEST(HeatLoss, FromTheFluidOverTheOuterPipeSurface) {
 TEST(HeatLoss, ShareOfTheAnnulusDuty) {
     const double ql = HeatLoss(1.15301, 0.06, 10, 80, 20);
     EXPECT_NEAR(HeatLossShare(ql, -10000), 100 * ql / 10000, 1e-12);
-    EXPECT_THROW(HeatLossShare(ql, 0), ECalcError);
-    EXPECT_THROW(HeatLoss(1.15301, 0, 10, 80, 20), ECalcError);
-    EXPECT_THROW(HeatLoss(1.15301, 0.06, -1, 80, 20), ECalcError);
+    EXPECT_THROW(HeatLossShare(ql, 0), kernel::KernelError);
+    EXPECT_THROW(HeatLoss(1.15301, 0, 10, 80, 20), kernel::KernelError);
+    EXPECT_THROW(HeatLoss(1.15301, 0.06, -1, 80, 20), kernel::KernelError);
 }
 
 } // namespace
