@@ -49,7 +49,7 @@ Program::Program() {
     // the side are calculated with at once, as leaving a field calculates.
     w->hooks.showProps = [this, w](QToolButton* opener) {
         if (props->Open(opener ? opener->objectName() : QString()) == QDialog::Accepted)
-            w->WrDExit();
+            w->Recalculate();
     };
     pickList = std::make_unique<TFormPickList>(w);
     // New, open, save, templates, recent files and the close query.

@@ -1,5 +1,8 @@
 // The main window: the whole exchanger case as a form of fields, its input rules and the
-// calculation at every field exit.
+// calculation at every field exit. Its sources by job: UnitMain.cpp (construction, the
+// calculation call, status and focus), WindowMenus.cpp (menus and tool bar), CasePage.cpp
+// (the case page and its pick buttons), WindowRules.cpp (the input rules), WindowKeys.cpp
+// (Enter and arrow keys), WindowViews.cpp (the case-file commands' and the report's view).
 #pragma once
 
 #include "calc/Case.h"
@@ -13,24 +16,20 @@
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
+class QScrollArea;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
 
 namespace tubalon {
 
-class TComboBoxU;
 class TEditD;
 class TInputGuard;
 class TMyStatusBar;
 class TPipePage;
 class TPipeTable;
-class TRadioGroup;
 class TRichEdit;
 
 // Services of other modules that the window's handlers call: the case-file and report
@@ -80,10 +79,10 @@ public:
     QWidget* StructArea = nullptr; // the scrolled inside of TSStruct, for the diagram
     QTextEdit* REReport = nullptr;
     QMenu* MFile = nullptr;
-    QAction *MFNew = nullptr, *MFOpen = nullptr, *MFSave = nullptr, *MFAs = nullptr,
-            *MFTemp = nullptr, *MFExit = nullptr, *MFExitSeparator = nullptr;
-    QAction *MUPM = nullptr, *SBRSimple = nullptr, *SBRSave = nullptr, *SBRPrintRep = nullptr,
-            *SBRPrintStruct = nullptr, *MHPDF = nullptr, *MAbout = nullptr;
+    QAction *MFOpen = nullptr, *MFSave = nullptr, *MFTemp = nullptr, *MFExit = nullptr,
+            *MFExitSeparator = nullptr;
+    QAction *SBRSimple = nullptr, *SBRSave = nullptr, *SBRPrintRep = nullptr,
+            *SBRPrintStruct = nullptr, *MHPDF = nullptr;
     QToolButton *SBDo = nullptr, *SBDi = nullptr;
     QToolButton* pickTarget = nullptr; // pipe page pick target
     TRichEdit *CmtsD = nullptr, *CmttD = nullptr;
@@ -106,16 +105,13 @@ public:
         calculationPaused_ = paused;
         if (paused) state_.incomplete.clear();
     }
-    // Tells implausible inputs once and holds the calculation while one is refused.
-    TInputGuard& InputGuard() { return *inputGuard_; }
 
     // The rest of the case-file commands' and the report's view (WindowViews.cpp).
     QWidget& Window() override { return *this; }
     QMenu* FileMenu() const override { return MFile; }
     QAction* FileMenuExitSeparator() const override { return MFExitSeparator; }
-    void ApplyCaseRules() override;
+    void ApplyCaseRules() override; // WindowRules.cpp
     void ReviewInputs(const QString& intro) override;
-    void Recalculate() override { WrDExit(); }
     void SetCaseFileHooks(const CaseFileHooks& h) override {
         static_cast<CaseFileHooks&>(hooks) = h;
     }
@@ -132,41 +128,52 @@ public:
     }
 
 public slots:
-    void WrDExit();
-    void Progress();
-    void ShapeDClick();
-    void LayTypeClick();
-    void PhrDChange(QWidget* sender);
-    void PhrDClick();
-    void CalTypeDClick();
-    void CBAutoClick();
-    void FlowTypeClick();
-    void Tr1DChange();
-    void AnyDataChange();
-    void dooDExit(QWidget* sender);
-    void DspDExit();
-    void SBClearClick();
-    void SBHPDFClick();
-    void MHPDFClick();
-    void MAboutClick();
-    void MUPMClick();
-    void SBP3Click();
-    void SBP4Click(QWidget* sender);
-    void PCAllChange(int index);
-    void CheckMyLabels();
+    // The calculation and its display (UnitMain.cpp). Recalculate serves every control's exit.
+    void Recalculate() override;
+    void ShowProgress();         // share of enabled fields filled, in the status bar
+    void PageChanged(int index); // the diagram and the report are made when shown
+
+    // Input rules (WindowRules.cpp).
+    void ShapeChanged();                   // pitch, kettle time and placement; SlL's caption
+    void PlacementChanged();               // the kettle's height or length, then recalculates
+    void PhaseChanged(QWidget* phaseList); // the condensing fields of that list's side
+    void ClearComputedFields();            // the annulus phase picked: results emptied
+    void CalcTypeChanged();                // design or check: passes and automatic pipes
+    void AutoPipesChanged();               // the four diameters computed or typed
+    void FlowTypeChanged();
+    void TemperatureChanged();
+    void MarkModified();
+    void CheckDiameters(QWidget* field); // the pipes fit in each other, then recalculates
+    void CheckPitch();                   // at least 1.0, then recalculates
+
+    // Pick buttons of the case page (CasePage.cpp).
+    void PickPitch();                    // SBP3
+    void PickRoughness(QWidget* button); // SBP4 for ErD, SBP5 for EtD
+
+    // Menu and tool bar commands (WindowMenus.cpp).
+    void ClearFieldAtCursor();
+    void ShowFieldHelp(); // help on the field that has the focus
+    void ShowHelpDocument();
+    void ShowAbout();
+    void ShowParams();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override; // WindowKeys.cpp
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // WindowMenus.cpp
     void BuildMenus();
     void BuildToolBar();
+    // CasePage.cpp
     QWidget* BuildCasePage();
     void Register(QWidget* w);
+    // WindowKeys.cpp
     QWidget* ControlOf(QWidget* focus) const;
     void MoveFocus(QWidget* from, int step);
+    void ScrollFocusIntoView(QScrollArea* scroll);
+    // UnitMain.cpp
     void RunGuarded(const std::function<void()>& body);
     void RestoreFocus(QWidget* w);
     // Shows a bad-number message once per edit of the field, then puts the focus back on

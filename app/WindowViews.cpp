@@ -7,13 +7,6 @@
 
 namespace tubalon {
 
-void TFormTubalon::ApplyCaseRules() {
-    if (auto* p = findChild<QWidget*>(QStringLiteral("PhrD"))) PhrDChange(p);
-    if (auto* p = findChild<QWidget*>(QStringLiteral("PhtD"))) PhrDChange(p);
-    ShapeDClick();
-    Progress();
-}
-
 void TFormTubalon::ReviewInputs(const QString& intro) {
     inputGuard_->Review(this, case_, intro);
 }

@@ -38,7 +38,7 @@ void BM_CalculationCall(benchmark::State& state) {
     for (auto _ : state) {
         // A changed flow makes the call rewrite its results, as after a real edit.
         p.window->Field("WrD")->setText(flip++ % 2 ? "1" : "1.1");
-        p.window->WrDExit();
+        p.window->Recalculate();
     }
 }
 BENCHMARK(BM_CalculationCall)

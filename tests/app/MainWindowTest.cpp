@@ -178,7 +178,7 @@ private slots:
         BasicBalance();
         QCOMPARE(ColorOf(F("QrD")), clComputed);
         QCOMPARE(ColorOf(F("WtD")), clSolved);
-        w->PhrDClick(); // the click rule alone; leaving the list recalculates
+        w->ClearComputedFields(); // the click rule alone; leaving the list recalculates
         QCOMPARE(F("QrD")->text(), QString());
         QCOMPARE(ColorOf(F("QrD")), clWindow);
         QCOMPARE(F("WtD")->text(), QString("1"));
@@ -261,13 +261,13 @@ private slots:
         w->show();
         F("QrD")->setFocus();
         QApplication::processEvents();
-        w->SBClearClick(); // answered No by default
+        w->ClearFieldAtCursor(); // answered No by default
         QCOMPARE(F("QrD")->text(), QString("-83600"));
         QCOMPARE(ColorOf(F("QrD")), clWindow);
         QVERIFY(!F("QrD")->isReadOnly());
         QCOMPARE(HeadlessLog().last(), QString("你要清除数据:环道热量?"));
         SetHeadlessAnswer([](const QString&) { return QMessageBox::Yes; });
-        w->SBClearClick();
+        w->ClearFieldAtCursor();
         QCOMPARE(F("QrD")->text(), QString());
     }
 
@@ -695,7 +695,7 @@ private slots:
     }
 
     void progressDisplay() {
-        w->Progress();
+        w->ShowProgress();
         const int enabled = 45; // 57 fields less the 12 that start disabled
         QCOMPARE(w->MyStatusBar1->PanelText(1), QString("进度：0%"));
         Set("WrD", "1");
@@ -731,10 +731,10 @@ private slots:
     }
 
     void roughnessAndPitchPicks() {
-        w->SBP4Click(C<QToolButton>("SBP4")); // headless: cancelled
+        w->PickRoughness(C<QToolButton>("SBP4")); // headless: cancelled
         QCOMPARE(F("ErD")->text(), QString());
         Set("ShapeD", "1");
-        w->SBP3Click();
+        w->PickPitch();
         QCOMPARE(F("DspD")->text(), QString("1.5"));
     }
 
@@ -748,21 +748,21 @@ private slots:
         BasicBalance();
         typed = "0.10";
         w->lastPasses = 0;
-        w->SBP4Click(C<QToolButton>("SBP5"));
+        w->PickRoughness(C<QToolButton>("SBP5"));
         QCOMPARE(F("EtD")->GetSIValue(), 0.0001);
         QVERIFY(w->lastPasses > 0);
         typed = "0,1"; // refused by name, the field keeps its value
-        w->SBP4Click(C<QToolButton>("SBP5"));
+        w->PickRoughness(C<QToolButton>("SBP5"));
         QCOMPARE(HeadlessLog().last(), QString("绝对粗糙度（mm）：“0,1” 不是有效的数字"));
         QCOMPARE(F("EtD")->GetSIValue(), 0.0001);
         Set("ShapeD", "1");
         typed = "0.5"; // a pitch below 1 is refused as leaving the field refuses it
         w->lastPasses = 0;
-        w->SBP3Click();
+        w->PickPitch();
         QCOMPARE(HeadlessLog().last(), QString("不能小于1.0 !"));
         QCOMPARE(w->lastPasses, 0);
         typed = "2.5";
-        w->SBP3Click();
+        w->PickPitch();
         QCOMPARE(F("DspD")->text(), QString("2.5"));
         QVERIFY(w->lastPasses > 0);
         SetPickListRunner(nullptr);

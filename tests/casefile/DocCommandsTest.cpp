@@ -468,7 +468,7 @@ void DocCommandsTest::shippedCasesReadBackUnchanged() {
             QVERIFY2(!s.Field(name)->text().isEmpty(), name);
     // Leaving a field recalculates to the same results. A case with automatic pipes cannot
     // be calculated without the pipe table, which this session lacks: its results go then.
-    s.w->WrDExit();
+    s.w->Recalculate();
     if (s.w->State().incomplete.isEmpty()) {
         QCOMPARE(Snapshot(*s.w), bytes);
     } else {

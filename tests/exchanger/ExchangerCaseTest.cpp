@@ -219,7 +219,7 @@ private slots:
         }
         // Leaving a field again with the same inputs changes nothing.
         const QStringList before = Texts();
-        w->WrDExit();
+        w->Recalculate();
         QCOMPARE(Texts(), before);
         QVERIFY(HeadlessLog().isEmpty());
     }
@@ -323,7 +323,7 @@ private slots:
         QVERIFY(Near(V("HLPD"), 100 * ql / 83600, 1e-6));
         // Leaving a field again changes nothing: the loss and the flow belong together.
         const QStringList before = Texts();
-        w->WrDExit();
+        w->Recalculate();
         QCOMPARE(Texts(), before);
     }
 
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(Flow()["inner"].toObject()["regime"].toString(), QString("湍流"));
         const QStringList regimes = Texts();
         UseMethod("1");
-        w->WrDExit();
+        w->Recalculate();
         QCOMPARE(Texts(), regimes);
     }
 

@@ -273,7 +273,7 @@ class ModelWindowTest : public QObject, WindowSession {
         }
         SAME(C<QLabel>(m::LabelName(m::Field::SlD))->text(), Q(m::CaptionOf(d, m::Field::SlD)),
              where);
-        w->Progress();
+        w->ShowProgress();
         const m::Progress p = m::ProgressOf(d);
         SAME(w->MyStatusBar1->PanelText(1), Q(m::ProgressText(p)), where);
         SAME(w->MyStatusBar1->ProgressBar()->value(), p.bar, where);
@@ -598,7 +598,7 @@ private slots:
                 F(id)->setFocus();
                 QApplication::processEvents();
                 asked.clear();
-                w->SBHPDFClick();
+                w->ShowFieldHelp();
                 SAME(asked, Q(m::HelpHeading(shown, id)), Q(m::Name(id)));
             }
         }

@@ -1,0 +1,611 @@
+// The case page: its groups of fields, lists and options with their handlers, the case the
+// calculation works on, the Enter/arrow order, and the pick buttons beside the fields.
+#include "app/UnitMain.h"
+
+#include "refdata/ChoiceTables.h"
+#include "refdata/UnitPickList.h"
+#include "units/Colors.h"
+#include "units/ComboBoxU.h"
+#include "units/Controls.h"
+#include "units/EditD.h"
+#include "units/Errors.h"
+#include "units/NamedList.h"
+#include "units/NumberFormat.h"
+#include "units/UnitLists.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <tuple>
+
+namespace tubalon {
+namespace {
+
+enum class Look { Input, InputGrey, Result, ResultBlack, Off, OffEditable };
+enum class Exit { Calc, Diameter, Pitch, None };
+enum class Change { Any, Temperature, None };
+
+struct FieldDef {
+    const char* name;
+    const char* caption;
+    UnitKind unit;
+    Look look;
+    Exit exit;
+    Change change = Change::Any;
+    const char* button = nullptr; // pick button name
+    const char* hint = nullptr;   // its hint
+};
+
+// Numeric fields: at least eight digits wide, so that the case page fits 1024 pixels, and
+// never stretched beyond what the 7-digit display form of a number needs.
+constexpr int kFieldMinWidth = 56;
+constexpr int kFieldMaxWidth = 150;
+
+QString BaseName(const QString& field) {
+    return field.left(field.size() - 1);
+}
+
+QFont FieldFont() {
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(12);
+    return f;
+}
+
+} // namespace
+
+void TFormTubalon::Register(QWidget* w) {
+    components_ << w;
+}
+
+QList<TEditD*> TFormTubalon::NumericFields() const {
+    QList<TEditD*> out;
+    for (QWidget* w : components_)
+        if (auto* f = qobject_cast<TEditD*>(w)) out << f;
+    return out;
+}
+
+QWidget* TFormTubalon::BuildCasePage() {
+    auto* page = new QWidget;
+    page->setObjectName("CasePage");
+    auto* pageLayout = new QGridLayout(page);
+    pageLayout->setContentsMargins(3, 3, 3, 3);
+    pageLayout->setSpacing(3);
+
+    auto label = [&](QWidget* parent, const QString& name, const QString& caption) {
+        auto* l = new QLabel(caption, parent);
+        l->setObjectName(name);
+        Register(l);
+        return l;
+    };
+    // Pick-only lists; a material list's items carry their value after "|", which stays hidden.
+    auto plainList = [&](QWidget* parent, const QString& name, const QStringList& items,
+                         int index) {
+        QComboBox* c = new TNamedList(parent);
+        c->setObjectName(name);
+        c->addItems(items);
+        c->setCurrentIndex(index);
+        Register(c);
+        return c;
+    };
+    auto pickButton = [&](QWidget* parent, const QString& name, const QString& hint) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(name);
+        b->setText(QStringLiteral("…"));
+        b->setToolTip(hint);
+        b->setStatusTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(false);
+        b->setFixedSize(20, 20);
+        Register(b);
+        return b;
+    };
+    auto calcOnExit = [this](QWidget* w) {
+        auto* watcher = new ExitWatcher(w);
+        connect(watcher, &ExitWatcher::Exited, this, &TFormTubalon::Recalculate);
+    };
+
+    // Numeric field with its label, unit selector and optional pick button, in a grid row.
+    auto numeric = [&](QGroupBox* box, QGridLayout* grid, int row, const FieldDef& d) {
+        const QString name = QString::fromLatin1(d.name);
+        QLabel* l = label(box, BaseName(name) + "L", QString::fromUtf8(d.caption));
+        auto* f = new TEditD(box);
+        f->setObjectName(name);
+        f->setFont(FieldFont());
+        f->SetMyLabel(l);
+        Register(f);
+        auto* u = new TComboBoxU(box);
+        u->setObjectName(name == "DHtD" ? QStringLiteral("DhtU") : BaseName(name) + "U");
+        u->setFont(FieldFont());
+        u->addItems(UnitItems(d.unit));
+        u->SetAssociated(f);
+        u->FitBesideField();
+        u->Loaded();
+        Register(u);
+        connect(u, &TComboBoxU::Changed, this, &TFormTubalon::MarkModified);
+        fields_.insert(name, f);
+        f->setMinimumWidth(kFieldMinWidth);
+        f->setMaximumWidth(kFieldMaxWidth);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(f, row, 1);
+        grid->addWidget(u, row, 2);
+        if (d.button) {
+            QToolButton* b =
+                pickButton(box, QString::fromLatin1(d.button), QString::fromUtf8(d.hint));
+            grid->addWidget(b, row, 3);
+        }
+        switch (d.look) {
+        case Look::Input:
+            SetColorOf(f, clWindow);
+            SetFontColorOf(f, clBlack);
+            break;
+        case Look::InputGrey:
+            SetColorOf(f, clBtnFace);
+            SetFontColorOf(f, clBlack);
+            break;
+        case Look::Result:
+            SetColorOf(f, clBtnFace);
+            f->setReadOnly(true);
+            break;
+        case Look::ResultBlack:
+            SetColorOf(f, clBtnFace);
+            f->setReadOnly(true);
+            SetFontColorOf(f, clBlack);
+            break;
+        case Look::Off:
+        case Look::OffEditable:
+            SetColorOf(f, clBtnFace);
+            SetFontColorOf(f, clBlack);
+            f->setEnabled(false);
+            l->setEnabled(false);
+            u->setEnabled(false);
+            break;
+        }
+        switch (d.exit) {
+        case Exit::Calc:
+            connect(f, &TEditD::Exited, this, &TFormTubalon::Recalculate);
+            break;
+        case Exit::Diameter:
+            connect(f, &TEditD::Exited, this, [this, f] { CheckDiameters(f); });
+            break;
+        case Exit::Pitch:
+            connect(f, &TEditD::Exited, this, &TFormTubalon::CheckPitch);
+            break;
+        case Exit::None:
+            break;
+        }
+        connect(f, &QLineEdit::textChanged, this, [this, f] {
+            if (badField_ == f) badField_ = nullptr;
+        });
+        if (d.change == Change::Any)
+            connect(f, &QLineEdit::textChanged, this, &TFormTubalon::MarkModified);
+        else if (d.change == Change::Temperature)
+            connect(f, &QLineEdit::textChanged, this, &TFormTubalon::TemperatureChanged);
+        return f;
+    };
+    auto grid = [](QGroupBox* box) {
+        auto* g = new QGridLayout(box);
+        // Label, field, unit, pick button. Spare width goes to the fields (the grid shares it
+        // by stretch alone); once they are at their widest, the empty fifth column takes it.
+        g->setContentsMargins(4, 4, 4, 4);
+        g->setHorizontalSpacing(3);
+        g->setVerticalSpacing(2);
+        g->setColumnStretch(1, 100);
+        g->setColumnStretch(4, 1);
+        return g;
+    };
+
+    // Basic parameters.
+    auto* basic = new QGroupBox(QStringLiteral("基本参数"), page);
+    basic->setObjectName("GBBasic");
+    auto* bl = new QGridLayout(basic);
+    bl->setContentsMargins(6, 2, 6, 4);
+    bl->setVerticalSpacing(0);
+    auto* flow = new TRadioGroup(QStringLiteral("流型"),
+                                 {QStringLiteral("逆流"), QStringLiteral("并流")}, 2, basic);
+    flow->setObjectName("FlowType");
+    flow->SetItemIndex(0);
+    Register(flow);
+    connect(flow, &TRadioGroup::Clicked, this, &TFormTubalon::FlowTypeChanged);
+    connect(flow, &TRadioGroup::Exited, this, &TFormTubalon::Recalculate);
+    QLabel* calTypeL = label(basic, "CalTypeL", QStringLiteral("计算类型"));
+    QComboBox* calType =
+        plainList(basic, "CalTypeD", {QStringLiteral("设计型"), QStringLiteral("校核型")}, 0);
+    QLabel* csminL = label(basic, "CsminL", QStringLiteral("要求富余度"));
+    QComboBox* csmin = plainList(
+        basic, "CsminD",
+        {"-30", "-20", "-10", "-5", "0", "5", "10", "15", "20", "25", "30", "40", "50", "60"}, 4);
+    csmin->setMinimumContentsLength(3);
+    QLabel* csminU = label(basic, "CsminU", QStringLiteral("%"));
+    QLabel* hysysL = label(basic, "HysysL", QStringLiteral("连接 Hysys..."));
+    EditLHysysName = new QLineEdit(QStringLiteral("[未知]"), basic);
+    EditLHysysName->setObjectName("EditLHysysName");
+    EditLHysysName->setEnabled(false);
+    EditLHysysName->setReadOnly(true);
+    SetColorOf(EditLHysysName, clBtnFace);
+    Register(EditLHysysName);
+    QToolButton* hysysB = pickButton(basic, "SBHysys", QStringLiteral("连接 Hysys..."));
+    auto* cbAuto = new QCheckBox(QStringLiteral("管径自动计算"), basic);
+    cbAuto->setObjectName("CBAuto");
+    cbAuto->setChecked(true);
+    Register(cbAuto);
+    connect(cbAuto, &QCheckBox::clicked, this, &TFormTubalon::AutoPipesChanged);
+    calcOnExit(cbAuto);
+    QLabel* shapeL = label(basic, "ShapeL", QStringLiteral("设备形式"));
+    QComboBox* shape = plainList(
+        basic, "ShapeD",
+        {QStringLiteral("直管套管"), QStringLiteral("螺旋套管"), QStringLiteral("夹套釜")}, 0);
+    auto* lay = new TRadioGroup(QStringLiteral("放置形式"),
+                                {QStringLiteral("立式"), QStringLiteral("卧式")}, 2, basic);
+    lay->setObjectName("LayType");
+    lay->SetItemIndex(0);
+    lay->setEnabled(false);
+    Register(lay);
+    connect(lay, &TRadioGroup::Clicked, this, &TFormTubalon::PlacementChanged);
+    connect(lay, &TRadioGroup::Exited, this, &TFormTubalon::Recalculate);
+    bl->addWidget(calTypeL, 0, 0);
+    bl->addWidget(calType, 0, 1);
+    bl->addWidget(csminL, 0, 2);
+    bl->addWidget(csmin, 0, 3);
+    bl->addWidget(csminU, 0, 4);
+    bl->addWidget(flow, 0, 5, 2, 1);
+    bl->addWidget(hysysL, 0, 6);
+    bl->addWidget(EditLHysysName, 0, 7);
+    bl->addWidget(hysysB, 0, 8);
+    bl->addWidget(cbAuto, 1, 0, 1, 2);
+    bl->addWidget(shapeL, 1, 2);
+    bl->addWidget(shape, 1, 3, 1, 2);
+    bl->addWidget(lay, 0, 9, 2, 1);
+    bl->setColumnStretch(10, 1);
+    connect(calType, &QComboBox::activated, this, [this] { CalcTypeChanged(); });
+    connect(shape, &QComboBox::activated, this, [this] { ShapeChanged(); });
+    for (QComboBox* c : {calType, csmin, shape}) {
+        connect(c, &QComboBox::activated, this, &TFormTubalon::MarkModified);
+        calcOnExit(c);
+    }
+
+    // Annulus side.
+    auto* outer = new QGroupBox(QStringLiteral("外管"), page);
+    outer->setObjectName("GBOuter");
+    auto* ol = new QHBoxLayout(outer);
+    ol->setContentsMargins(3, 2, 3, 3);
+    ol->setSpacing(3);
+    auto* rp = new QGroupBox(QStringLiteral("壳程参数及计算结果"), outer);
+    rp->setObjectName("GBShellParams");
+    auto* rpg = grid(rp);
+    auto* rf = new QGroupBox(QStringLiteral("壳程物性及热量平衡"), outer);
+    rf->setObjectName("GBShellProps");
+    auto* rfg = grid(rf);
+    ol->addWidget(rp);
+    ol->addWidget(rf);
+
+    // doiD and its selector come first in component order.
+    numeric(rp, rpg, 3, {"doiD", "管内径", UnitKind::Length, Look::InputGrey, Exit::Diameter});
+    const FieldDef shellParams[] = {
+        {"mD", "管程数", UnitKind::Passes, Look::InputGrey, Exit::Calc},
+        {"ErD", "绝对粗糙度", UnitKind::Length, Look::Input, Exit::Calc, Change::Any, "SBP4",
+         "选择绝对粗糙度"},
+        {"dooD", "管外径", UnitKind::Length, Look::InputGrey, Exit::Diameter, Change::Any, "SBDo",
+         "选择钢管系列"},
+        {nullptr, nullptr, UnitKind::Length, Look::Input, Exit::None},
+        {"DspD", "螺距", UnitKind::Pitch, Look::Off, Exit::Pitch, Change::Any, "SBP3", "选择螺距"},
+        {"SlD", "单程管长", UnitKind::Length, Look::Input, Exit::Calc},
+    };
+    for (int i = 0; i < 6; ++i)
+        if (shellParams[i].name) numeric(rp, rpg, i, shellParams[i]);
+    QLabel* smL = label(rp, "SmL", QStringLiteral("壳体材质"));
+    QComboBox* sm = plainList(rp, "SmD", PipeMaterialItems(), 0);
+    rpg->addWidget(smL, 6, 0);
+    rpg->addWidget(sm, 6, 1, 1, 3);
+    QLabel* pmL = label(rp, "PmL", QStringLiteral("保温材料"));
+    QComboBox* pm = plainList(rp, "PmD", InsulationItems(), 0);
+    rpg->addWidget(pmL, 7, 0);
+    rpg->addWidget(pm, 7, 1, 1, 3);
+    for (QComboBox* c : {sm, pm}) {
+        connect(c, &QComboBox::activated, this, &TFormTubalon::MarkModified);
+        calcOnExit(c);
+    }
+    const FieldDef shellResults[] = {
+        {"BpD", "保温层厚", UnitKind::Length, Look::Input, Exit::Calc},
+        {"UrvD", "蒸汽流速", UnitKind::Velocity, Look::Off, Exit::None},
+        {"UrD", "流速", UnitKind::Velocity, Look::Result, Exit::None},
+        {"DpsD", "压力降", UnitKind::Pressure, Look::Result, Exit::None},
+        {"RsD", "污垢热阻", UnitKind::Fouling, Look::Input, Exit::Calc},
+        {"krD", "环道膜系数", UnitKind::Coefficient, Look::ResultBlack, Exit::None},
+        {"KlD", "环境膜系数", UnitKind::Coefficient, Look::ResultBlack, Exit::None},
+        {"TwaD", "管外表壁温", UnitKind::Temperature, Look::ResultBlack, Exit::None},
+        {"TwD", "保温外壁温", UnitKind::Temperature, Look::ResultBlack, Exit::None},
+        {"TaD", "环境温度", UnitKind::Temperature, Look::Input, Exit::Calc},
+    };
+    for (int i = 0; i < 10; ++i)
+        numeric(rp, rpg, 8 + i, shellResults[i]);
+    fields_["UrvD"]->setReadOnly(true);
+    rpg->setRowStretch(18, 1);
+
+    auto sideTop = [&](QGroupBox* box, QGridLayout* g, const QString& side) {
+        const bool annulus = side == "r";
+        QLabel* phL = label(box, "Ph" + side + "L", QStringLiteral("流体相态"));
+        QComboBox* ph = plainList(box, "Ph" + side + "D",
+                                  {QStringLiteral("单相流体"), QStringLiteral("蒸气冷凝")}, 0);
+        if (annulus) ph->setFocusPolicy(Qt::ClickFocus);
+        g->addWidget(phL, 0, 0);
+        g->addWidget(ph, 0, 1, 1, 3);
+        connect(ph, &QComboBox::activated, this, [this, ph, annulus] {
+            if (annulus) ClearComputedFields();
+            PhaseChanged(ph);
+        });
+        calcOnExit(ph);
+        QLabel* htL = label(box, "HT" + side + "L", QStringLiteral("流体类型"));
+        auto* ht = new QLineEdit(box);
+        ht->setObjectName("HT" + side + "D");
+        ht->setReadOnly(true);
+        SetColorOf(ht, clBtnFace);
+        Register(ht);
+        g->addWidget(htL, 1, 0);
+        g->addWidget(ht, 1, 1, 1, 3);
+        QLabel* laL = label(box, "La" + side + "L", QStringLiteral("不凝气体"));
+        auto* la = new QLineEdit(QStringLiteral("0.00"), box);
+        la->setObjectName("La" + side + "D");
+        la->setEnabled(false);
+        laL->setEnabled(false);
+        SetColorOf(la, clBtnFace);
+        Register(la);
+        QLabel* laU = label(box, "La" + side + "U", QStringLiteral("%"));
+        laU->setEnabled(false);
+        g->addWidget(laL, 2, 0);
+        g->addWidget(la, 2, 1);
+        g->addWidget(laU, 2, 2);
+        connect(la, &QLineEdit::textChanged, this, &TFormTubalon::MarkModified);
+        calcOnExit(la);
+        return std::make_tuple(ph, ht, la);
+    };
+    auto [phr, htr, lar] = sideTop(rf, rfg, "r");
+    const FieldDef shellProps[] = {
+        {"WrD", "质量流量", UnitKind::MassFlow, Look::Input, Exit::Calc},
+        {"Tr1D", "入口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
+        {"Tr2D", "出口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
+        {"QrD", "环道热量", UnitKind::HeatFlow, Look::ResultBlack, Exit::None},
+        {"QLD", "环境热损", UnitKind::HeatFlow, Look::ResultBlack, Exit::None},
+        {"CprD", "平均比热", UnitKind::SpecificHeat, Look::Input, Exit::Calc, Change::Any, "SBP1",
+         "物性数据库"},
+        {"DenrD", "密度", UnitKind::Density, Look::Input, Exit::Calc},
+        {"MrD", "动力粘度", UnitKind::Viscosity, Look::Input, Exit::Calc},
+        {"LdrD", "导热系数", UnitKind::Conductivity, Look::Input, Exit::Calc},
+        {"DHrD", "相变热", UnitKind::LatentHeat, Look::Off, Exit::Calc, Change::None},
+        {"DrvD", "蒸汽密度", UnitKind::Density, Look::Off, Exit::Calc, Change::Any, "SBP1v",
+         "物性数据库"},
+    };
+    for (int i = 0; i < 11; ++i)
+        numeric(rf, rfg, 3 + i, shellProps[i]);
+    numeric(rf, rfg, 14, {"MrvD", "蒸汽动力粘度", UnitKind::Viscosity, Look::Off, Exit::Calc});
+    CmtsD = new TRichEdit(rf);
+    CmtsD->setObjectName("CmtsD");
+    CmtsD->SetText(QStringLiteral("注释"));
+    CmtsD->setFixedHeight(24);
+    CmtsD->setFocusPolicy(Qt::ClickFocus);
+    Register(CmtsD);
+    rfg->addWidget(label(rf, "CmtsL", QStringLiteral("注释")), 15, 0);
+    rfg->addWidget(CmtsD, 15, 1, 1, 3);
+    connect(CmtsD, &QTextEdit::textChanged, this, &TFormTubalon::MarkModified);
+    connect(CmtsD, &TRichEdit::Exited, this, &TFormTubalon::Recalculate);
+    rfg->setRowStretch(16, 1);
+
+    // Inner side.
+    auto* inner = new QGroupBox(QStringLiteral("内管"), page);
+    inner->setObjectName("GBInner");
+    auto* il = new QHBoxLayout(inner);
+    il->setContentsMargins(3, 2, 3, 3);
+    il->setSpacing(3);
+    auto* tf = new QGroupBox(QStringLiteral("管程物性及热量平衡"), inner);
+    tf->setObjectName("GBTubeProps");
+    auto* tfg = grid(tf);
+    auto* tp = new QGroupBox(QStringLiteral("管程参数及计算结果"), inner);
+    tp->setObjectName("GBTubeParams");
+    auto* tpg = grid(tp);
+    il->addWidget(tf);
+    il->addWidget(tp);
+    auto [pht, htt, lat] = sideTop(tf, tfg, "t");
+    const FieldDef tubeProps[] = {
+        {"WtD", "质量流量", UnitKind::MassFlow, Look::Input, Exit::Calc},
+        {"Tt1D", "入口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
+        {"Tt2D", "出口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
+        {"QtD", "内管热量", UnitKind::HeatFlow, Look::ResultBlack, Exit::None},
+        {"CptD", "平均比热", UnitKind::SpecificHeat, Look::Input, Exit::Calc, Change::Any, "SBP2",
+         "物性数据库"},
+        {"DentD", "密度", UnitKind::Density, Look::Input, Exit::Calc},
+        {"MtD", "动力粘度", UnitKind::Viscosity, Look::Input, Exit::Calc},
+        {"LdtD", "导热系数", UnitKind::Conductivity, Look::Input, Exit::Calc},
+        {"DHtD", "相变热", UnitKind::LatentHeat, Look::Off, Exit::Calc},
+        {"dtvD", "蒸汽密度", UnitKind::Density, Look::Off, Exit::Calc, Change::Any, "SBP2v",
+         "物性数据库"},
+        {"PtvD", "蒸汽压力", UnitKind::Pressure, Look::Off, Exit::Calc},
+    };
+    for (int i = 0; i < 11; ++i)
+        numeric(tf, tfg, 3 + i, tubeProps[i]);
+    numeric(tf, tfg, 14, {"MtvD", "蒸汽动力粘度", UnitKind::Viscosity, Look::Off, Exit::Calc});
+    CmttD = new TRichEdit(tf);
+    CmttD->setObjectName("CmttD");
+    CmttD->SetText(QStringLiteral("注释"));
+    CmttD->setFixedHeight(24);
+    Register(CmttD);
+    tfg->addWidget(label(tf, "CmttL", QStringLiteral("注释")), 15, 0);
+    tfg->addWidget(CmttD, 15, 1, 1, 3);
+    connect(CmttD, &QTextEdit::textChanged, this, &TFormTubalon::MarkModified);
+    connect(CmttD, &TRichEdit::Exited, this, &TFormTubalon::Recalculate);
+    tfg->setRowStretch(16, 1);
+
+    numeric(tp, tpg, 0,
+            {"EtD", "绝对粗糙度", UnitKind::Length, Look::Input, Exit::Calc, Change::Any, "SBP5",
+             "选择绝对粗糙度"});
+    numeric(tp, tpg, 1,
+            {"dioD", "管外径", UnitKind::Length, Look::InputGrey, Exit::Diameter, Change::Any,
+             "SBDi", "选择钢管系列"});
+    numeric(tp, tpg, 2, {"diiD", "管内径", UnitKind::Length, Look::InputGrey, Exit::Diameter});
+    QLabel* tmL = label(tp, "TmL", QStringLiteral("管子材质"));
+    QComboBox* tm = plainList(tp, "TmD", PipeMaterialItems(), 0);
+    tpg->addWidget(tmL, 3, 0);
+    tpg->addWidget(tm, 3, 1, 1, 3);
+    connect(tm, &QComboBox::activated, this, &TFormTubalon::MarkModified);
+    calcOnExit(tm);
+    const FieldDef tubeResults[] = {
+        {"TimeD", "夹套釜空时", UnitKind::Time, Look::Off, Exit::Calc},
+        {"UtvD", "蒸汽流速", UnitKind::Velocity, Look::OffEditable, Exit::None},
+        {"UtD", "流速", UnitKind::Velocity, Look::Result, Exit::None},
+        {"DptD", "压力降", UnitKind::Pressure, Look::Result, Exit::None},
+        {"RtD", "污垢热阻", UnitKind::Fouling, Look::Input, Exit::Calc},
+        {"ktD", "膜系数", UnitKind::Coefficient, Look::Result, Exit::None},
+    };
+    for (int i = 0; i < 6; ++i)
+        numeric(tp, tpg, 4 + i, tubeResults[i]);
+
+    // Summary of results.
+    auto* sum = new QGroupBox(QStringLiteral("简明计算结果"), tp);
+    sum->setObjectName("GBSummary");
+    auto* sg = grid(sum);
+    const FieldDef summary[] = {
+        {"QaD", "传递热量", UnitKind::HeatFlow, Look::Result, Exit::None},
+        {"AdtD", "平均温度差", UnitKind::Temperature, Look::Result, Exit::None},
+        {"KaD", "总传热系数", UnitKind::Coefficient, Look::Result, Exit::None},
+        {"AcD", "理论面积", UnitKind::Area, Look::Result, Exit::None},
+        {"ArD", "实际面积", UnitKind::Area, Look::Result, Exit::None},
+        {"HLPD", "壳程热损", UnitKind::Percent, Look::Result, Exit::None},
+        {"CsD", "实际富裕度", UnitKind::Percent, Look::Result, Exit::None},
+        {"LaD", "总管长", UnitKind::Length, Look::Result, Exit::None},
+    };
+    for (int i = 0; i < 8; ++i)
+        numeric(sum, sg, i, summary[i]);
+    tpg->addWidget(sum, 10, 0, 1, 5);
+    tpg->setRowStretch(11, 1);
+
+    pageLayout->addWidget(basic, 0, 0, 1, 2);
+    pageLayout->addWidget(outer, 1, 0);
+    pageLayout->addWidget(inner, 1, 1);
+    pageLayout->setRowStretch(1, 1);
+
+    // Pick buttons.
+    for (const char* n : {"SBP1", "SBP1v", "SBP2", "SBP2v"}) {
+        auto* b = page->findChild<QToolButton*>(n);
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            if (hooks.showProps) hooks.showProps(b);
+        });
+    }
+    page->findChild<QToolButton*>("SBP1v")->setEnabled(false);
+    page->findChild<QToolButton*>("SBP2v")->setEnabled(false);
+    auto* sbp3 = page->findChild<QToolButton*>("SBP3");
+    sbp3->setEnabled(false);
+    connect(sbp3, &QToolButton::clicked, this, &TFormTubalon::PickPitch);
+    for (const char* n : {"SBP4", "SBP5"}) {
+        auto* b = page->findChild<QToolButton*>(n);
+        connect(b, &QToolButton::clicked, this, [this, b] { PickRoughness(b); });
+    }
+    SBDo = page->findChild<QToolButton*>("SBDo");
+    SBDi = page->findChild<QToolButton*>("SBDi");
+    for (QToolButton* b : {SBDo, SBDi})
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            pickTarget = b;
+            PCAll->setCurrentWidget(TSPipes);
+            if (hooks.pipePage) hooks.pipePage();
+        });
+
+        // The case the calculation works on.
+#define TUBALON_BIND_FIELD(name) case_.name = fields_.value(#name);
+    TUBALON_CASE_FIELDS(TUBALON_BIND_FIELD)
+#undef TUBALON_BIND_FIELD
+    case_.ShapeD = shape;
+    case_.CalTypeD = calType;
+    case_.CsminD = csmin;
+    case_.PhrD = phr;
+    case_.PhtD = pht;
+    case_.TmD = tm;
+    case_.SmD = sm;
+    case_.PmD = pm;
+    case_.FlowType = flow;
+    case_.LayType = lay;
+    case_.CBAuto = cbAuto;
+    case_.HTrD = htr;
+    case_.HTtD = htt;
+    case_.LarD = lar;
+    case_.LatD = lat;
+    for (std::size_t i = 0; i < model::kFieldCount; ++i) {
+        const std::string_view unit = model::UnitSelectorName(static_cast<model::Field>(i));
+        case_.units[i] =
+            page->findChild<QComboBox*>(QString::fromLatin1(unit.data(), qsizetype(unit.size())));
+    }
+    case_.CmtsD = CmtsD;
+    case_.CmttD = CmttD;
+    case_.EditLHysysName = EditLHysysName;
+    // The film fields tell what their coefficient rests on, whatever changed their text
+    // (a calculation updates them once at its end).
+    for (TEditD* film : {case_.krD, case_.ktD})
+        connect(film, &QLineEdit::textChanged, this, [this] {
+            if (!inCalculation_) ShowFlowInfo();
+        });
+
+    // Tab order, group by group.
+    auto f = [this](const char* n) -> QWidget* { return fields_.value(n); };
+    tabChain_ = {calType,   csmin,     flow,      EditLHysysName, cbAuto,    shape,      lay,
+                 f("mD"),   f("ErD"),  f("dooD"), f("doiD"),      f("DspD"), f("SlD"),   sm,
+                 pm,        f("BpD"),  f("UrvD"), f("UrD"),       f("DpsD"), f("RsD"),   f("krD"),
+                 f("KlD"),  f("TwaD"), f("TwD"),  f("TaD"),       htr,       lar,        f("WrD"),
+                 f("Tr1D"), f("Tr2D"), f("QrD"),  f("QLD"),       f("CprD"), f("DenrD"), f("MrD"),
+                 f("LdrD"), f("DHrD"), f("DrvD"), f("MrvD"),      pht,       htt,        lat,
+                 f("WtD"),  f("Tt1D"), f("Tt2D"), f("QtD"),       f("CptD"), f("DentD"), f("MtD"),
+                 f("LdtD"), f("DHtD"), f("dtvD"), f("PtvD"),      CmttD,     f("MtvD"),  f("EtD"),
+                 f("dioD"), f("diiD"), tm,        f("TimeD"),     f("UtvD"), f("UtD"),   f("DptD"),
+                 f("RtD"),  f("ktD"),  f("QaD"),  f("AdtD"),      f("KaD"),  f("AcD"),   f("ArD"),
+                 f("HLPD"), f("CsD"),  f("LaD")};
+    for (int i = 1; i < tabChain_.size(); ++i)
+        QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
+    return page;
+}
+
+// ---- Pick buttons ---------------------------------------------------------------------
+
+void TFormTubalon::ApplyChosenPipe(double outer, double inner) {
+    if (pickTarget == SBDo) {
+        case_.dooD->SetSIValue(outer);
+        case_.doiD->SetSIValue(inner);
+        chosenPipeField_ = case_.dooD;
+    } else if (pickTarget == SBDi) {
+        case_.dioD->SetSIValue(outer);
+        case_.diiD->SetSIValue(inner);
+        chosenPipeField_ = case_.dioD;
+    }
+}
+
+void TFormTubalon::PickPitch() {
+    RunGuarded([this] {
+        const QString r =
+            PickFromList(PitchValues(), PitchNotes(), case_.DspD->text(),
+                         QStringLiteral("螺距选择"), QStringLiteral("螺距和外管径之比"));
+        if (r == case_.DspD->text()) return;
+        case_.DspD->setText(r);
+        CheckPitch(); // checked and recalculated as leaving the field
+    });
+}
+
+void TFormTubalon::PickRoughness(QWidget* button) {
+    TEditD* f = button && button->objectName() == "SBP5" ? case_.EtD : case_.ErD;
+    bool chosen = false;
+    RunGuarded([f, &chosen] {
+        const QString current =
+            f->text().isEmpty() ? QString() : QString::asprintf("%2.2f", f->GetSIValue() * 1000);
+        const QString r =
+            PickFromList(RoughnessValues(), RoughnessNotes(), current,
+                         QStringLiteral("管道绝对粗糙度选择"), QStringLiteral("绝对粗糙度"));
+        if (r.isEmpty() || r == current) return;
+        long double mm = 0;
+        if (!TryParseNumber(TrimText(r), mm))
+            throw EConvertError(TrimText(r), f->Caption() + QStringLiteral("（mm）"));
+        f->SetSIValue(static_cast<double>(mm) / 1000);
+        chosen = true;
+    });
+    if (chosen) Recalculate(); // recalculated as leaving the field
+}
+
+} // namespace tubalon
