@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <bitset>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace tubalon {
@@ -76,7 +77,13 @@ struct Pass {
     PassState& s;
     const PassSettings& settings;
     const PipeSeries& pipes;
+    // The settings' numbers as the steps first read them in this call (the texts stand for
+    // the whole call); a text that is not a number is read, and told, again each time.
+    mutable std::vector<std::pair<const QString*, double>> settingNumbers = {};
 };
+// A setting's text as a number, read once per call; a text that is not one raises
+// EConvertError.
+double SettingNumber(const Pass& p, const QString PassSettings::*setting);
 
 using StepFn = StepOutcome (*)(Pass&);
 

@@ -61,7 +61,6 @@ QString Unphysical(const Pass& p, const std::vector<BalanceItem>& items,
     if (!r.sensible) r.in = FieldValue(p, Field::Tr1D);
     if (!t.sensible) t.in = FieldValue(p, Field::Tt1D);
     const BalanceItem& x = items[static_cast<size_t>(solved)];
-    const QString name = NameOf(p.d, x);
     QString why;
     const bool annulusHot = !r.sensible || (t.sensible && r.in > t.in);
     const SideTemperatures& hot = annulusHot ? r : t;
@@ -76,10 +75,11 @@ QString Unphysical(const Pass& p, const std::vector<BalanceItem>& items,
         why = QStringLiteral("热流体出口温度低于冷流体入口温度");
     else if (cold.sensible && cold.out > hot.in)
         why = QStringLiteral("冷流体出口温度高于热流体入口温度");
-    if (!why.isEmpty()) return QStringLiteral("%1，%2无法由热量平衡求出！").arg(why, name);
+    if (!why.isEmpty())
+        return QStringLiteral("%1，%2无法由热量平衡求出！").arg(why, NameOf(p.d, x));
     if (x.quantity != Quantity::Inlet && x.quantity != Quantity::Outlet &&
         !(v[static_cast<size_t>(solved)] > 0))
-        return QStringLiteral("热量平衡求得的%1不大于零，请检查输入数据！").arg(name);
+        return QStringLiteral("热量平衡求得的%1不大于零，请检查输入数据！").arg(NameOf(p.d, x));
     return {};
 }
 

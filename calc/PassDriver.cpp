@@ -4,6 +4,7 @@
 #include "model/CaseRules.h"
 #include "model/NumberText.h"
 #include "units/Errors.h"
+#include "units/NumberFormat.h"
 
 namespace tubalon::engine {
 
@@ -121,6 +122,15 @@ bool Write(Pass& p, Field f, double v, Provenance as, double tolerance) {
 void Confirm(Pass& p, Field f) {
     p.s.confirmed.set(model::Index(f));
     p.s.confirmedInCall.set(model::Index(f));
+}
+
+double SettingNumber(const Pass& p, const QString PassSettings::*setting) {
+    const QString* text = &(p.settings.*setting);
+    for (const auto& [read, number] : p.settingNumbers)
+        if (read == text) return number;
+    const double number = StrToFloat(*text);
+    p.settingNumbers.emplace_back(text, number);
+    return number;
 }
 
 bool Have(const Pass& p, std::initializer_list<Field> fields) {

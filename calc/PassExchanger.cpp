@@ -40,11 +40,6 @@ bool Filled(const Pass& p, Field f) {
     return p.d.Filled(f);
 }
 
-// A parameter's text as a number; a text that is not one raises EConvertError.
-double Number(const QString& text) {
-    return StrToFloat(text);
-}
-
 // The conductivity of a material or insulation item "name   |value".
 double ConductivityOf(const CaseData& d, Control list) {
     const model::Material& m = d.material(list);
@@ -80,13 +75,12 @@ kernel::Coil CoilOf(const Pass& p) {
 
 // "传热计算方法": empty or 0 picks the correlations by regime, 1 keeps the original formulas.
 kernel::FilmMethod MethodOf(const Pass& p) {
-    const QString text = TrimText(p.settings.filmMethod);
-    if (text.isEmpty()) return kernel::FilmMethod::Regimes;
-    const double v = StrToFloat(text);
+    if (TrimText(p.settings.filmMethod).isEmpty()) return kernel::FilmMethod::Regimes;
+    const double v = SettingNumber(p, &PassSettings::filmMethod);
     if (v == 0) return kernel::FilmMethod::Regimes;
     if (v == 1) return kernel::FilmMethod::Original;
-    throw ECalcError(
-        QStringLiteral("系统设置中的“传热计算方法”必须为 0 或 1，而不是“%1”").arg(text));
+    throw ECalcError(QStringLiteral("系统设置中的“传热计算方法”必须为 0 或 1，而不是“%1”")
+                         .arg(TrimText(p.settings.filmMethod)));
 }
 
 // LaD of the previous pass for the developing laminar flow; 0 when it is empty.
@@ -103,10 +97,13 @@ void CheckVelocity(const Pass& p, kernel::FlowInfo& flow, double u, bool gas) {
 }
 
 bool IsGas(const Pass& p, double density) {
-    long double boundary = 100;
-    const QString text = TrimText(p.settings.boundaryDensity);
-    if (!TryParseNumber(text, boundary)) boundary = 100; // the pipe choice reports a bad value
-    return density < static_cast<double>(boundary);
+    double boundary = 100;
+    try {
+        boundary = SettingNumber(p, &PassSettings::boundaryDensity);
+    } catch (const EConvertError&) {
+        // the pipe choice reports a bad value
+    }
+    return density < boundary;
 }
 
 } // namespace
@@ -131,11 +128,11 @@ StepOutcome StepAutoPipes(Pass& p) {
         if (!Need(p, {F::DrvD})) return StepOutcome::EndCall;
         in.annulusDensity = V(p, F::DrvD);
     }
-    in.boundaryDensity = Number(p.settings.boundaryDensity);
-    in.annulusGas = Number(p.settings.annulusGasVelocity);
-    in.annulusLiquid = Number(p.settings.annulusLiquidVelocity);
-    in.innerGas = Number(p.settings.innerGasVelocity);
-    in.innerLiquid = Number(p.settings.innerLiquidVelocity);
+    in.boundaryDensity = SettingNumber(p, &PassSettings::boundaryDensity);
+    in.annulusGas = SettingNumber(p, &PassSettings::annulusGasVelocity);
+    in.annulusLiquid = SettingNumber(p, &PassSettings::annulusLiquidVelocity);
+    in.innerGas = SettingNumber(p, &PassSettings::innerGasVelocity);
+    in.innerLiquid = SettingNumber(p, &PassSettings::innerLiquidVelocity);
     if (ShapeOf(p.d) == Shape::Kettle) {
         in.kettle = true;
         if (!p.d.Filled(F::TimeD))
@@ -413,7 +410,8 @@ StepOutcome StepPressureDrop(Pass& p) {
         a.pitchFilled = pitch;
         if (pitch) a.pitch = V(p, F::DspD);
         a.method = MethodOf(p);
-        const double zeta = Number(p.settings.annulusEntry) + Number(p.settings.annulusExit);
+        const double zeta = SettingNumber(p, &PassSettings::annulusEntry) +
+                            SettingNumber(p, &PassSettings::annulusExit);
         if (const auto dp = kernel::AnnulusPressureDrop(a, zeta)) Write(p, F::DpsD, *dp);
     }
 
@@ -435,7 +433,7 @@ StepOutcome StepPressureDrop(Pass& p) {
     t.shape = shape;
     t.pitchFilled = pitch;
     if (pitch) t.pitch = V(p, F::DspD);
-    const auto dp = kernel::InnerPressureDrop(t, Number(p.settings.uBend));
+    const auto dp = kernel::InnerPressureDrop(t, SettingNumber(p, &PassSettings::uBend));
     if (dp && Write(p, F::DptD, *dp)) return StepOutcome::Restart;
     return StepOutcome::EndCallProgress;
 }
