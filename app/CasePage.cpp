@@ -2,6 +2,7 @@
 // calculation works on, the Enter/arrow order, and the pick buttons beside the fields.
 #include "app/UnitMain.h"
 
+#include "model/FieldSchema.h"
 #include "refdata/ChoiceTables.h"
 #include "refdata/UnitPickList.h"
 #include "units/Colors.h"
@@ -27,29 +28,17 @@
 namespace tubalon {
 namespace {
 
-enum class Look { Input, InputGrey, Result, ResultBlack, Off, OffEditable };
-enum class Exit { Calc, Diameter, Pitch, None };
-enum class Change { Any, Temperature, None };
+namespace m = tubalon::model;
+using F = m::Field;
 
-struct FieldDef {
-    const char* name;
-    const char* caption;
-    UnitKind unit;
-    Look look;
-    Exit exit;
-    Change change = Change::Any;
-    const char* button = nullptr; // pick button name
-    const char* hint = nullptr;   // its hint
-};
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Numeric fields: at least eight digits wide, so that the case page fits 1024 pixels, and
 // never stretched beyond what the 7-digit display form of a number needs.
 constexpr int kFieldMinWidth = 56;
 constexpr int kFieldMaxWidth = 150;
-
-QString BaseName(const QString& field) {
-    return field.left(field.size() - 1);
-}
 
 QFont FieldFont() {
     QFont f(QStringLiteral("Times New Roman"));
@@ -110,19 +99,21 @@ QWidget* TFormTubalon::BuildCasePage() {
         connect(watcher, &ExitWatcher::Exited, this, &TFormTubalon::Recalculate);
     };
 
-    // Numeric field with its label, unit selector and optional pick button, in a grid row.
-    auto numeric = [&](QGroupBox* box, QGridLayout* grid, int row, const FieldDef& d) {
-        const QString name = QString::fromLatin1(d.name);
-        QLabel* l = label(box, BaseName(name) + "L", QString::fromUtf8(d.caption));
+    // Numeric field with its label, unit selector and optional pick button, in a grid row;
+    // its caption, units, look and handlers are those the field schema gives it.
+    auto numeric = [&](QGroupBox* box, QGridLayout* grid, int row, m::Field id) {
+        const m::FieldInfo& d = m::Info(id);
+        const QString name = Q(m::Name(id));
+        QLabel* l = label(box, Q(m::LabelName(id)), Q(d.caption));
         auto* f = new TEditD(box);
         f->setObjectName(name);
         f->setFont(FieldFont());
         f->SetMyLabel(l);
         Register(f);
         auto* u = new TComboBoxU(box);
-        u->setObjectName(name == "DHtD" ? QStringLiteral("DhtU") : BaseName(name) + "U");
+        u->setObjectName(Q(m::UnitSelectorName(id)));
         u->setFont(FieldFont());
-        u->addItems(UnitItems(d.unit));
+        u->addItems(UnitItems(static_cast<UnitKind>(d.unit)));
         u->SetAssociated(f);
         u->FitBesideField();
         u->Loaded();
@@ -134,59 +125,65 @@ QWidget* TFormTubalon::BuildCasePage() {
         grid->addWidget(l, row, 0);
         grid->addWidget(f, row, 1);
         grid->addWidget(u, row, 2);
-        if (d.button) {
-            QToolButton* b =
-                pickButton(box, QString::fromLatin1(d.button), QString::fromUtf8(d.hint));
-            grid->addWidget(b, row, 3);
-        }
+        if (!d.button.empty()) grid->addWidget(pickButton(box, Q(d.button), Q(d.hint)), row, 3);
         switch (d.look) {
-        case Look::Input:
+        case m::Look::Input:
             SetColorOf(f, clWindow);
             SetFontColorOf(f, clBlack);
             break;
-        case Look::InputGrey:
+        case m::Look::InputGrey:
             SetColorOf(f, clBtnFace);
             SetFontColorOf(f, clBlack);
             break;
-        case Look::Result:
+        case m::Look::Result:
             SetColorOf(f, clBtnFace);
             f->setReadOnly(true);
             break;
-        case Look::ResultBlack:
+        case m::Look::ResultBlack:
             SetColorOf(f, clBtnFace);
             f->setReadOnly(true);
             SetFontColorOf(f, clBlack);
             break;
-        case Look::Off:
-        case Look::OffEditable:
+        case m::Look::Off:
+        case m::Look::OffResult:
             SetColorOf(f, clBtnFace);
             SetFontColorOf(f, clBlack);
             f->setEnabled(false);
+            f->setReadOnly(d.look == m::Look::OffResult);
             l->setEnabled(false);
             u->setEnabled(false);
             break;
         }
         switch (d.exit) {
-        case Exit::Calc:
+        case m::OnExit::Calculate:
             connect(f, &TEditD::Exited, this, &TFormTubalon::Recalculate);
             break;
-        case Exit::Diameter:
+        case m::OnExit::CheckDiameters:
             connect(f, &TEditD::Exited, this, [this, f] { CheckDiameters(f); });
             break;
-        case Exit::Pitch:
+        case m::OnExit::CheckPitch:
             connect(f, &TEditD::Exited, this, &TFormTubalon::CheckPitch);
             break;
-        case Exit::None:
+        case m::OnExit::None:
             break;
         }
         connect(f, &QLineEdit::textChanged, this, [this, f] {
             if (badField_ == f) badField_ = nullptr;
         });
-        if (d.change == Change::Any)
+        if (d.change == m::OnChange::Modified)
             connect(f, &QLineEdit::textChanged, this, &TFormTubalon::MarkModified);
-        else if (d.change == Change::Temperature)
+        else if (d.change == m::OnChange::TemperatureChanged)
             connect(f, &QLineEdit::textChanged, this, &TFormTubalon::TemperatureChanged);
         return f;
+    };
+    // The fields of a group, a row each from `first`; Field::Count leaves a row free.
+    auto numerics = [&](QGroupBox* box, QGridLayout* grid, int first,
+                        std::initializer_list<m::Field> ids) {
+        int row = first;
+        for (const m::Field id : ids) {
+            if (id != m::Field::Count) numeric(box, grid, row, id);
+            ++row;
+        }
     };
     auto grid = [](QGroupBox* box) {
         auto* g = new QGridLayout(box);
@@ -285,19 +282,8 @@ QWidget* TFormTubalon::BuildCasePage() {
     ol->addWidget(rf);
 
     // doiD and its selector come first in component order.
-    numeric(rp, rpg, 3, {"doiD", "管内径", UnitKind::Length, Look::InputGrey, Exit::Diameter});
-    const FieldDef shellParams[] = {
-        {"mD", "管程数", UnitKind::Passes, Look::InputGrey, Exit::Calc},
-        {"ErD", "绝对粗糙度", UnitKind::Length, Look::Input, Exit::Calc, Change::Any, "SBP4",
-         "选择绝对粗糙度"},
-        {"dooD", "管外径", UnitKind::Length, Look::InputGrey, Exit::Diameter, Change::Any, "SBDo",
-         "选择钢管系列"},
-        {nullptr, nullptr, UnitKind::Length, Look::Input, Exit::None},
-        {"DspD", "螺距", UnitKind::Pitch, Look::Off, Exit::Pitch, Change::Any, "SBP3", "选择螺距"},
-        {"SlD", "单程管长", UnitKind::Length, Look::Input, Exit::Calc},
-    };
-    for (int i = 0; i < 6; ++i)
-        if (shellParams[i].name) numeric(rp, rpg, i, shellParams[i]);
+    numeric(rp, rpg, 3, F::doiD);
+    numerics(rp, rpg, 0, {F::mD, F::ErD, F::dooD, m::Field::Count, F::DspD, F::SlD});
     QLabel* smL = label(rp, "SmL", QStringLiteral("壳体材质"));
     QComboBox* sm = plainList(rp, "SmD", PipeMaterialItems(), 0);
     rpg->addWidget(smL, 6, 0);
@@ -310,21 +296,8 @@ QWidget* TFormTubalon::BuildCasePage() {
         connect(c, &QComboBox::activated, this, &TFormTubalon::MarkModified);
         calcOnExit(c);
     }
-    const FieldDef shellResults[] = {
-        {"BpD", "保温层厚", UnitKind::Length, Look::Input, Exit::Calc},
-        {"UrvD", "蒸汽流速", UnitKind::Velocity, Look::Off, Exit::None},
-        {"UrD", "流速", UnitKind::Velocity, Look::Result, Exit::None},
-        {"DpsD", "压力降", UnitKind::Pressure, Look::Result, Exit::None},
-        {"RsD", "污垢热阻", UnitKind::Fouling, Look::Input, Exit::Calc},
-        {"krD", "环道膜系数", UnitKind::Coefficient, Look::ResultBlack, Exit::None},
-        {"KlD", "环境膜系数", UnitKind::Coefficient, Look::ResultBlack, Exit::None},
-        {"TwaD", "管外表壁温", UnitKind::Temperature, Look::ResultBlack, Exit::None},
-        {"TwD", "保温外壁温", UnitKind::Temperature, Look::ResultBlack, Exit::None},
-        {"TaD", "环境温度", UnitKind::Temperature, Look::Input, Exit::Calc},
-    };
-    for (int i = 0; i < 10; ++i)
-        numeric(rp, rpg, 8 + i, shellResults[i]);
-    fields_["UrvD"]->setReadOnly(true);
+    numerics(rp, rpg, 8,
+             {F::BpD, F::UrvD, F::UrD, F::DpsD, F::RsD, F::krD, F::KlD, F::TwaD, F::TwD, F::TaD});
     rpg->setRowStretch(18, 1);
 
     auto sideTop = [&](QGroupBox* box, QGridLayout* g, const QString& side) {
@@ -365,24 +338,10 @@ QWidget* TFormTubalon::BuildCasePage() {
         return std::make_tuple(ph, ht, la);
     };
     auto [phr, htr, lar] = sideTop(rf, rfg, "r");
-    const FieldDef shellProps[] = {
-        {"WrD", "质量流量", UnitKind::MassFlow, Look::Input, Exit::Calc},
-        {"Tr1D", "入口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
-        {"Tr2D", "出口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
-        {"QrD", "环道热量", UnitKind::HeatFlow, Look::ResultBlack, Exit::None},
-        {"QLD", "环境热损", UnitKind::HeatFlow, Look::ResultBlack, Exit::None},
-        {"CprD", "平均比热", UnitKind::SpecificHeat, Look::Input, Exit::Calc, Change::Any, "SBP1",
-         "物性数据库"},
-        {"DenrD", "密度", UnitKind::Density, Look::Input, Exit::Calc},
-        {"MrD", "动力粘度", UnitKind::Viscosity, Look::Input, Exit::Calc},
-        {"LdrD", "导热系数", UnitKind::Conductivity, Look::Input, Exit::Calc},
-        {"DHrD", "相变热", UnitKind::LatentHeat, Look::Off, Exit::Calc, Change::None},
-        {"DrvD", "蒸汽密度", UnitKind::Density, Look::Off, Exit::Calc, Change::Any, "SBP1v",
-         "物性数据库"},
-    };
-    for (int i = 0; i < 11; ++i)
-        numeric(rf, rfg, 3 + i, shellProps[i]);
-    numeric(rf, rfg, 14, {"MrvD", "蒸汽动力粘度", UnitKind::Viscosity, Look::Off, Exit::Calc});
+    numerics(rf, rfg, 3,
+             {F::WrD, F::Tr1D, F::Tr2D, F::QrD, F::QLD, F::CprD, F::DenrD, F::MrD, F::LdrD, F::DHrD,
+              F::DrvD});
+    numeric(rf, rfg, 14, F::MrvD);
     CmtsD = new TRichEdit(rf);
     CmtsD->setObjectName("CmtsD");
     CmtsD->SetText(QStringLiteral("注释"));
@@ -410,24 +369,10 @@ QWidget* TFormTubalon::BuildCasePage() {
     il->addWidget(tf);
     il->addWidget(tp);
     auto [pht, htt, lat] = sideTop(tf, tfg, "t");
-    const FieldDef tubeProps[] = {
-        {"WtD", "质量流量", UnitKind::MassFlow, Look::Input, Exit::Calc},
-        {"Tt1D", "入口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
-        {"Tt2D", "出口温度", UnitKind::Temperature, Look::Input, Exit::Calc, Change::Temperature},
-        {"QtD", "内管热量", UnitKind::HeatFlow, Look::ResultBlack, Exit::None},
-        {"CptD", "平均比热", UnitKind::SpecificHeat, Look::Input, Exit::Calc, Change::Any, "SBP2",
-         "物性数据库"},
-        {"DentD", "密度", UnitKind::Density, Look::Input, Exit::Calc},
-        {"MtD", "动力粘度", UnitKind::Viscosity, Look::Input, Exit::Calc},
-        {"LdtD", "导热系数", UnitKind::Conductivity, Look::Input, Exit::Calc},
-        {"DHtD", "相变热", UnitKind::LatentHeat, Look::Off, Exit::Calc},
-        {"dtvD", "蒸汽密度", UnitKind::Density, Look::Off, Exit::Calc, Change::Any, "SBP2v",
-         "物性数据库"},
-        {"PtvD", "蒸汽压力", UnitKind::Pressure, Look::Off, Exit::Calc},
-    };
-    for (int i = 0; i < 11; ++i)
-        numeric(tf, tfg, 3 + i, tubeProps[i]);
-    numeric(tf, tfg, 14, {"MtvD", "蒸汽动力粘度", UnitKind::Viscosity, Look::Off, Exit::Calc});
+    numerics(tf, tfg, 3,
+             {F::WtD, F::Tt1D, F::Tt2D, F::QtD, F::CptD, F::DentD, F::MtD, F::LdtD, F::DHtD,
+              F::dtvD, F::PtvD});
+    numeric(tf, tfg, 14, F::MtvD);
     CmttD = new TRichEdit(tf);
     CmttD->setObjectName("CmttD");
     CmttD->SetText(QStringLiteral("注释"));
@@ -439,46 +384,20 @@ QWidget* TFormTubalon::BuildCasePage() {
     connect(CmttD, &TRichEdit::Exited, this, &TFormTubalon::Recalculate);
     tfg->setRowStretch(16, 1);
 
-    numeric(tp, tpg, 0,
-            {"EtD", "绝对粗糙度", UnitKind::Length, Look::Input, Exit::Calc, Change::Any, "SBP5",
-             "选择绝对粗糙度"});
-    numeric(tp, tpg, 1,
-            {"dioD", "管外径", UnitKind::Length, Look::InputGrey, Exit::Diameter, Change::Any,
-             "SBDi", "选择钢管系列"});
-    numeric(tp, tpg, 2, {"diiD", "管内径", UnitKind::Length, Look::InputGrey, Exit::Diameter});
+    numerics(tp, tpg, 0, {F::EtD, F::dioD, F::diiD});
     QLabel* tmL = label(tp, "TmL", QStringLiteral("管子材质"));
     QComboBox* tm = plainList(tp, "TmD", PipeMaterialItems(), 0);
     tpg->addWidget(tmL, 3, 0);
     tpg->addWidget(tm, 3, 1, 1, 3);
     connect(tm, &QComboBox::activated, this, &TFormTubalon::MarkModified);
     calcOnExit(tm);
-    const FieldDef tubeResults[] = {
-        {"TimeD", "夹套釜空时", UnitKind::Time, Look::Off, Exit::Calc},
-        {"UtvD", "蒸汽流速", UnitKind::Velocity, Look::OffEditable, Exit::None},
-        {"UtD", "流速", UnitKind::Velocity, Look::Result, Exit::None},
-        {"DptD", "压力降", UnitKind::Pressure, Look::Result, Exit::None},
-        {"RtD", "污垢热阻", UnitKind::Fouling, Look::Input, Exit::Calc},
-        {"ktD", "膜系数", UnitKind::Coefficient, Look::Result, Exit::None},
-    };
-    for (int i = 0; i < 6; ++i)
-        numeric(tp, tpg, 4 + i, tubeResults[i]);
+    numerics(tp, tpg, 4, {F::TimeD, F::UtvD, F::UtD, F::DptD, F::RtD, F::ktD});
 
     // Summary of results.
     auto* sum = new QGroupBox(QStringLiteral("简明计算结果"), tp);
     sum->setObjectName("GBSummary");
     auto* sg = grid(sum);
-    const FieldDef summary[] = {
-        {"QaD", "传递热量", UnitKind::HeatFlow, Look::Result, Exit::None},
-        {"AdtD", "平均温度差", UnitKind::Temperature, Look::Result, Exit::None},
-        {"KaD", "总传热系数", UnitKind::Coefficient, Look::Result, Exit::None},
-        {"AcD", "理论面积", UnitKind::Area, Look::Result, Exit::None},
-        {"ArD", "实际面积", UnitKind::Area, Look::Result, Exit::None},
-        {"HLPD", "壳程热损", UnitKind::Percent, Look::Result, Exit::None},
-        {"CsD", "实际富裕度", UnitKind::Percent, Look::Result, Exit::None},
-        {"LaD", "总管长", UnitKind::Length, Look::Result, Exit::None},
-    };
-    for (int i = 0; i < 8; ++i)
-        numeric(sum, sg, i, summary[i]);
+    numerics(sum, sg, 0, {F::QaD, F::AdtD, F::KaD, F::AcD, F::ArD, F::HLPD, F::CsD, F::LaD});
     tpg->addWidget(sum, 10, 0, 1, 5);
     tpg->setRowStretch(11, 1);
 

@@ -5,7 +5,7 @@
 namespace tubalon::model {
 namespace {
 
-// Factors from the definitions of the units, as units/UnitLists writes them (NIST SP 811,
+// Factors from the definitions of the units, as the unit selectors show them (NIST SP 811,
 // 2008, B.8-B.9: calorie (IT) 4.1868 J, kilogram-force 9.80665 N, hour 3600 s).
 constexpr UnitItem kLength[] = {
     {"m", "1", 1}, {"dm", "0.1", 0.1}, {"cm", "0.01", 0.01}, {"mm", "0.001", 0.001}};

@@ -27,7 +27,8 @@ enum class UnitKind {
     Percent
 };
 
-// Items "unit   |factor" with the bar in the list's own column.
+// Items "unit   |factor" with the bar in the list's own column: the case model's unit table
+// (model/UnitTable.h), whose kinds these are in the same order.
 QStringList UnitItems(UnitKind kind);
 
 // Builds one item: the unit text padded with blanks so that "|" stands in the given
