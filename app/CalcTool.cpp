@@ -346,9 +346,12 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
         return messages.Fail(QString::fromUtf8(e.what()));
     }
     if (run.report) {
-        out << report::PlainText(report::BuildReport(d, Q(m::ProgressText(session.Progress())),
-                                                     {currentFile, QDate()},
-                                                     FlowOf(d, session.State())));
+        // The status bar shows its first text until a case is opened or a pass runs.
+        const QString status = currentFile.isEmpty() && session.LastPasses() == 0
+                                   ? QStringLiteral("进度：0.00%")
+                                   : Q(m::ProgressText(session.Progress()));
+        out << report::PlainText(
+            report::BuildReport(d, status, {currentFile, QDate()}, FlowOf(d, session.State())));
     } else if (run.json) {
         WriteCaseJson(d, session.State(), out);
     } else {

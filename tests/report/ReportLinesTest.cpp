@@ -2,6 +2,7 @@
 #include "report/ReportLines.h"
 #include "calc/FlowInfo.h"
 #include "model/CaseRules.h"
+#include "refdata/ChoiceTables.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +100,10 @@ TEST_F(ReportLinesTest, DisabledFieldsAndControlsAreSkipped) {
     ASSERT_GT(latent, 0);
     EXPECT_LT(latent, Find(lines, U("    2.内管数据"))); // the annulus's, not the inner one's
     // An empty value: the unit column follows the caption's and the value's padding.
-    EXPECT_EQ(lines[latent].text,
-              TextRow(U("相变热"), QString(),
-                      QString::fromStdString(m::UnitItemText(m::UnitKind::LatentHeat, 0))
-                          .left(20)));
+    EXPECT_EQ(
+        lines[latent].text,
+        TextRow(U("相变热"), QString(),
+                QString::fromStdString(m::UnitItemText(m::UnitKind::LatentHeat, 0)).left(20)));
     EXPECT_EQ(lines[FindRow(lines, U("放置形式"))].text, TextRow(U("放置形式"), U("立式"), "-"));
     EXPECT_EQ(lines[FindRow(lines, U("流体相态"))].text,
               TextRow(U("流体相态"), U("蒸气冷凝"), "-"));
@@ -110,6 +111,24 @@ TEST_F(ReportLinesTest, DisabledFieldsAndControlsAreSkipped) {
     EXPECT_EQ(FindRow(lines, U("单程管长")), -1);
     EXPECT_GT(FindRow(lines, U("釜高度")), 0);
     EXPECT_GT(lines.size(), single);
+}
+
+TEST_F(ReportLinesTest, MaterialRowsShowTheListItemPicked) {
+    // The row shows the list's item cut to its column, whatever name the material carries:
+    // a fresh case, and a case whose material the window or a case file picked.
+    const auto row = [](const char* caption, const QString& item, int cut) {
+        return TextRow(U(caption), item.left(cut), "-");
+    };
+    QList<ReportLine> lines = Build();
+    EXPECT_EQ(lines[FindRow(lines, U("管子材质"))].text,
+              row("管子材质", PipeMaterialItems()[0], 20));
+    EXPECT_EQ(lines[FindRow(lines, U("保温材料"))].text, row("保温材料", InsulationItems()[0], 16));
+    d.SetMaterial(m::Control::TmD, 2, {"铜", 383.79});
+    d.SetMaterial(m::Control::PmD, 1, {InsulationItems()[1].toStdString(), 0.033});
+    lines = Build();
+    EXPECT_EQ(lines[FindRow(lines, U("管子材质"))].text,
+              row("管子材质", PipeMaterialItems()[2], 20));
+    EXPECT_EQ(lines[FindRow(lines, U("保温材料"))].text, row("保温材料", InsulationItems()[1], 16));
 }
 
 TEST_F(ReportLinesTest, IncompleteLineFilmInformationAndWarnings) {
