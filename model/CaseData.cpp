@@ -123,10 +123,19 @@ void CaseData::SetText(Field f, std::string_view text) {
 }
 
 WriteOutcome CaseData::SetValue(Field f, double si) {
-    const double shown = si / field(f).factor;
+    FieldSlot& s = field(f);
+    const double shown = si / s.factor;
     if (!std::isfinite(shown)) return WriteOutcome::NotFinite;
     char buf[kFloat15Chars];
-    Assign(f, std::string_view(buf, FormatFloat15(shown, buf)));
+    long double n = 0;
+    const std::string_view text(buf, FormatFloat15(shown, buf, &n));
+    if (Info(f).change == OnChange::TemperatureChanged && s.text.view() != text)
+        memory.temperaturesChanged = true;
+    s.text.assign(text);
+    // The text read back, as Assign would read it.
+    const double v = static_cast<double>(n * static_cast<long double>(s.factor));
+    s.number = std::isfinite(v);
+    s.si = s.number ? v : 0;
     return WriteOutcome::Written;
 }
 

@@ -62,7 +62,7 @@ bool FastDecimal(std::string_view s, long double& out) {
 
 } // namespace
 
-std::size_t FormatFloat15(double v, char* out) {
+std::size_t FormatFloat15(double v, char* out, long double* readBack) {
     char* p = out;
     if (std::isnan(v)) {
         std::memcpy(out, "NAN", 3);
@@ -75,9 +75,11 @@ std::size_t FormatFloat15(double v, char* out) {
     }
     if (v == 0) {
         *out = '0';
+        if (readBack) *readBack = 0;
         return 1;
     }
-    if (v < 0) {
+    const bool negative = v < 0;
+    if (negative) {
         *p++ = '-';
         v = -v;
     }
@@ -124,7 +126,24 @@ std::size_t FormatFloat15(double v, char* out) {
         *p++ = 'E';
         p = std::to_chars(p, out + kFloat15Chars, x).ptr;
     }
-    return static_cast<std::size_t>(p - out);
+    const auto size = static_cast<std::size_t>(p - out);
+    if (readBack) {
+        // The text's value is its significant digits times a power of ten, which the reader
+        // computes the same way (FastDecimal) while the power is exact.
+        std::uint64_t mantissa = 0;
+        for (int i = 0; i < n; ++i)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+        const int exp10 = x - (n - 1);
+        long double r = 0;
+        if (exp10 >= -27 && exp10 <= 27) {
+            const auto m = static_cast<long double>(mantissa);
+            r = exp10 >= 0 ? m * kPow10[exp10] : m / kPow10[-exp10];
+            *readBack = negative ? -r : r;
+        } else if (!ParseNumber(std::string_view(out, size), *readBack)) {
+            *readBack = negative ? -static_cast<long double>(v) : static_cast<long double>(v);
+        }
+    }
+    return size;
 }
 
 std::string_view TrimBlanks(std::string_view s) {

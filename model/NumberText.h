@@ -11,8 +11,9 @@ namespace tubalon::model {
 inline constexpr std::size_t kFloat15Chars = 24;
 
 // 15 significant digits; plain notation for decimal exponents -3..15, else d.dddE-x.
-// Writes at most kFloat15Chars characters to out and returns how many.
-std::size_t FormatFloat15(double v, char* out);
+// Writes at most kFloat15Chars characters to out and returns how many. With readBack, a finite
+// v's text is also read back into it, as ParseNumber reads that text, without scanning it.
+std::size_t FormatFloat15(double v, char* out, long double* readBack = nullptr);
 
 // The text without blanks and control characters at either end.
 std::string_view TrimBlanks(std::string_view s);

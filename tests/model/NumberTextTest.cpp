@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace tubalon::model;
 
@@ -48,6 +49,42 @@ TEST(FormatFloat15, PlainAndScientificForms) {
 TEST(FormatFloat15, LongestTextFits) {
     EXPECT_LE(Format(-1.23456789012345e-300).size(), kFloat15Chars);
     EXPECT_LE(Format(-0.000123456789012345).size(), kFloat15Chars);
+}
+
+// A written result's value is its text read back; FormatFloat15 gives it without reading the
+// text, and must give exactly what the reader gives, over every exponent range.
+TEST(FormatFloat15, ReadBackIsTheTextRead) {
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.1,
+                                  1e-4,
+                                  123456789012345.0,
+                                  1e15,
+                                  1e16,
+                                  1.5e-28,
+                                  2e28,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  0.3,
+                                  2.0 / 3,
+                                  -1234.5678,
+                                  83408.4,
+                                  0.0009999999999999999};
+    for (int i = 0; i < 20000; ++i)
+        values.push_back((i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random)));
+    for (const double v : values) {
+        char buf[kFloat15Chars];
+        long double fast = -1;
+        const std::size_t n = FormatFloat15(v, buf, &fast);
+        long double read = -2;
+        ASSERT_TRUE(ParseNumber(std::string_view(buf, n), read)) << v;
+        ASSERT_EQ(fast, read) << std::string(buf, n);
+    }
 }
 
 TEST(ParseNumber, AcceptsOnlyWholeDecimalNumbers) {
