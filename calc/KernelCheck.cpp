@@ -13,8 +13,8 @@ std::string WithRounds(std::string_view text) {
     return s;
 }
 
-void RequirePositive(const char* what, const char* name, double v) {
-    if (!(std::isfinite(v) && v > 0)) Fail(what, std::string(name) + "必须大于零");
+void NotPositive(const char* what, const char* name) {
+    Fail(what, std::string(name) + "必须大于零");
 }
 
 void RequireFinite(const char* what, const char* name, double v) {

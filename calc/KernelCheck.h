@@ -25,8 +25,12 @@ public:
 // The text with "%1" replaced by kMaxRounds ("迭代%1次未收敛").
 std::string WithRounds(std::string_view text);
 
+// Raises "无法计算<what>：<name>必须大于零".
+[[noreturn]] void NotPositive(const char* what, const char* name);
 // v must be a finite number above zero; name is the input's caption.
-void RequirePositive(const char* what, const char* name, double v);
+inline void RequirePositive(const char* what, const char* name, double v) {
+    if (!(std::isfinite(v) && v > 0)) NotPositive(what, name);
+}
 // v must be a finite number (zero and negative allowed).
 void RequireFinite(const char* what, const char* name, double v);
 // The result itself must be finite; returns it.

@@ -62,6 +62,9 @@ struct PassState {
     QStringList warnings;
     // The automatic pipe choice ran in the last call (the pipe page shows key order again).
     bool pipesChosen = false;
+    // The settings' texts read as numbers so far, each with its number (a text that is not
+    // one is read, and told, again each time).
+    std::vector<std::pair<QString, double>> settingNumbers;
 };
 
 enum class StepOutcome {
@@ -77,9 +80,6 @@ struct Pass {
     PassState& s;
     const PassSettings& settings;
     const PipeSeries& pipes;
-    // The settings' numbers as the steps first read them in this call (the texts stand for
-    // the whole call); a text that is not a number is read, and told, again each time.
-    mutable std::vector<std::pair<const QString*, double>> settingNumbers = {};
 };
 // A setting's text as a number, read once per call; a text that is not one raises
 // EConvertError.
@@ -114,8 +114,13 @@ CalcResult RunPass(CaseData& d, PassState& s, const PassSettings& settings,
                    const PipeSeries& pipes);
 
 // ---- for the steps ----
+// Raises EConvertError naming the field whose text is not a number.
+[[noreturn]] void NotANumber(const Pass& p, Field f);
 // The SI value of a field; a text that is not a number raises EConvertError naming the field.
-double V(const Pass& p, Field f);
+inline double V(const Pass& p, Field f) {
+    if (!p.d.HasValue(f)) NotANumber(p, f);
+    return p.d.SI(f);
+}
 // A result written unless it stands within the tolerance; true when written. It counts
 // confirmed by the pass. A value not finite in the field's unit raises ECalcError.
 bool Write(Pass& p, Field f, double v, model::Provenance as = model::Provenance::Computed,

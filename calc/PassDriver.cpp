@@ -102,12 +102,9 @@ void DropUnconfirmed(CaseData& d, const FieldSet& kept) {
 
 } // namespace
 
-double V(const Pass& p, Field f) {
-    if (!p.d.HasValue(f)) {
-        const std::string_view t = model::TrimBlanks(p.d.Text(f));
-        throw EConvertError(FromView(t), FieldCaption(p.d, f), FromView(model::Name(f)));
-    }
-    return p.d.SI(f);
+void NotANumber(const Pass& p, Field f) {
+    const std::string_view t = model::TrimBlanks(p.d.Text(f));
+    throw EConvertError(FromView(t), FieldCaption(p.d, f), FromView(model::Name(f)));
 }
 
 bool Write(Pass& p, Field f, double v, Provenance as, double tolerance) {
@@ -125,11 +122,12 @@ void Confirm(Pass& p, Field f) {
 }
 
 double SettingNumber(const Pass& p, const QString PassSettings::*setting) {
-    const QString* text = &(p.settings.*setting);
-    for (const auto& [read, number] : p.settingNumbers)
+    const QString& text = p.settings.*setting;
+    for (const auto& [read, number] : p.s.settingNumbers)
         if (read == text) return number;
-    const double number = StrToFloat(*text);
-    p.settingNumbers.emplace_back(text, number);
+    const double number = StrToFloat(text);
+    if (p.s.settingNumbers.size() >= 32) p.s.settingNumbers.clear(); // settings edited often
+    p.s.settingNumbers.emplace_back(text, number);
     return number;
 }
 

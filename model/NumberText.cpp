@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace tubalon::model {
@@ -60,6 +61,64 @@ bool FastDecimal(std::string_view s, long double& out) {
     return true;
 }
 
+// The digits of v > 0 and its decimal exponent x (v = d.ddd × 10^x) as the scientific
+// conversion gives them with `precision` digits after the point; trailing zeros dropped.
+int ScientificDigits(double v, int precision, char* digits, int& x) {
+    char sci[40];
+    const auto r =
+        precision < 0
+            ? std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific)
+            : std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, precision);
+    int n = 0;
+    const char* c = sci;
+    for (; c < r.ptr && *c != 'e'; ++c)
+        if (*c != '.') digits[n++] = *c;
+    std::from_chars(c + 1 + (c[1] == '+'), r.ptr, x);
+    return n;
+}
+
+// v > 0 rounded to 15 significant digits: the digits (trailing zeros dropped, at most 15) and
+// the decimal exponent. The shortest text that reads back as v (to_chars, Ryu) is within half
+// a unit in the last place of v, closer than half a step of the 15-digit grid: when it has 15
+// digits or fewer it is the rounded value itself, and when it has 16 or 17 it rounds as v does
+// unless its dropped digits are exactly a half, which the exact conversion then settles.
+// Subnormal numbers have fewer bits than that argument needs and take the exact conversion.
+int Digits15(double v, char* digits, int& x) {
+    char all[24];
+    int n = 0;
+    if (v < std::numeric_limits<double>::min()) {
+        n = ScientificDigits(v, 14, all, x);
+    } else if ((n = ScientificDigits(v, -1, all, x)) > 15) {
+        bool half = all[15] == '5';
+        bool above = all[15] > '5';
+        for (int i = 16; i < n; ++i)
+            if (all[i] != '0') {
+                half = false;
+                above = above || all[15] == '5';
+            }
+        if (half) {
+            n = ScientificDigits(v, 14, all, x);
+        } else {
+            n = 15;
+            if (above) {
+                int i = 14;
+                for (; i >= 0 && all[i] == '9'; --i)
+                    all[i] = '0';
+                if (i >= 0) {
+                    ++all[i];
+                } else {
+                    all[0] = '1';
+                    ++x;
+                }
+            }
+        }
+    }
+    while (n > 1 && all[n - 1] == '0')
+        --n;
+    std::memcpy(digits, all, static_cast<std::size_t>(n));
+    return n;
+}
+
 } // namespace
 
 std::size_t FormatFloat15(double v, char* out, long double* readBack) {
@@ -84,17 +143,9 @@ std::size_t FormatFloat15(double v, char* out, long double* readBack) {
         v = -v;
     }
     // v = d.ddddddddddddddE±x, rounded to 15 significant digits.
-    char sci[32];
-    const auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
     char digits[16];
-    int n = 0;
-    const char* c = sci;
-    for (; c < r.ptr && *c != 'e'; ++c)
-        if (*c != '.') digits[n++] = *c;
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
     int x = 0;
-    std::from_chars(c + 1 + (c[1] == '+'), r.ptr, x);
+    const int n = Digits15(v, digits, x);
     const int e = x + 1; // v = 0.d1d2... × 10^e
     if (e >= -3 && e <= 15) {
         if (e <= 0) {

@@ -3,6 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -49,6 +53,64 @@ TEST(FormatFloat15, PlainAndScientificForms) {
 TEST(FormatFloat15, LongestTextFits) {
     EXPECT_LE(Format(-1.23456789012345e-300).size(), kFloat15Chars);
     EXPECT_LE(Format(-0.000123456789012345).size(), kFloat15Chars);
+}
+
+// The 15 digits are those of the exact value correctly rounded, as the C library's "%.14e"
+// gives them, for random bit patterns (subnormals included), decimal halves and the
+// neighbours of powers of ten.
+TEST(FormatFloat15, DigitsAreTheExactValueRounded) {
+    const auto expected = [](double v) {
+        char sci[64];
+        std::snprintf(sci, sizeof sci, "%.14e", v);
+        std::string digits;
+        const char* c = sci;
+        for (; *c && *c != 'e'; ++c)
+            if (*c >= '0' && *c <= '9') digits += *c;
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        return digits + "e" + std::to_string(std::atoi(c + 1));
+    };
+    const auto got = [](double v) {
+        char buf[kFloat15Chars];
+        const std::string t(buf, FormatFloat15(v, buf));
+        long double back = 0;
+        EXPECT_TRUE(ParseNumber(t, back)) << t;
+        char sci[64];
+        std::snprintf(sci, sizeof sci, "%.14Le", back);
+        std::string digits;
+        const char* c = sci;
+        for (; *c && *c != 'e'; ++c)
+            if (*c >= '0' && *c <= '9') digits += *c;
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        return digits + "e" + std::to_string(std::atoi(c + 1));
+    };
+    std::mt19937_64 random(13122026);
+    std::vector<double> values = {0.5,
+                                  1.0000000000000005,
+                                  1.00000000000000049,
+                                  0.30000000000000004,
+                                  123456789012345.5,
+                                  9.999999999999995,
+                                  9.9999999999999947,
+                                  1e-5,
+                                  2.2250738585072014e-308,
+                                  5e-324};
+    for (int p = -300; p <= 300; ++p) {
+        const double t = std::pow(10.0, p);
+        values.push_back(std::nextafter(t, 0.0));
+        values.push_back(t);
+        values.push_back(std::nextafter(t, 1e308));
+        values.push_back(t * 1.000000000000005); // a half in the 16th digit, near enough
+    }
+    for (int i = 0; i < 200000; ++i) {
+        double v = 0;
+        const std::uint64_t bits = random() & 0x7FFFFFFFFFFFFFFFull;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && v != 0) values.push_back(v);
+    }
+    for (const double v : values)
+        ASSERT_EQ(got(v), expected(v)) << v;
 }
 
 // A written result's value is its text read back; FormatFloat15 gives it without reading the
