@@ -48,6 +48,9 @@ run("open then set" 0 "QrD\t-167200\tW\tcomputed\n;WtD\t2\tkg/s\tsolved\n" ""
     basic.cdp --set Tr1D=100 --save hot.cdp)
 run("reopen the changed case" 0 "Tr1D\t100\tC\tinput\n;WtD\t2\tkg/s\tsolved\n" "" hot.cdp)
 run("json of an opened case" 0 "\"WtD\": {[^}]*\"si\": 1," "" basic.cdp --json)
+# A case another editor saved in UTF-8 is read, and the tool says so (the window asks).
+execute_process(COMMAND iconv -f GBK -t UTF-8 ${WORK}/basic.cdp OUTPUT_FILE ${WORK}/utf8.cdp)
+run("a UTF-8 case" 1 "WtD\t1\tkg/s\tsolved\n" "utf8.cdp”是 UTF-8 编码的" utf8.cdp)
 
 # --- report and diagram -------------------------------------------------------------------
 run("report instead of the table" 0 "Tubalon 计算报告;入口温度 +80\\.0000 +C" "" basic.cdp --report)
