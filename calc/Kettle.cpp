@@ -41,6 +41,15 @@ std::string RangeWarning(double re, const char* name, double lo, double hi) {
     return buffer;
 }
 
+// The contents' properties must be finite numbers above zero.
+void RequireProperties(const char* what, double density, double viscosity, double conductivity,
+                       double heatCapacity) {
+    RequirePositive(what, "密度", density);
+    RequirePositive(what, "动力粘度", viscosity);
+    RequirePositive(what, "导热系数", conductivity);
+    RequirePositive(what, "比热", heatCapacity);
+}
+
 } // namespace
 
 FlowInfo AgitatedFilm(const AgitatedIn& in) {
@@ -49,10 +58,7 @@ FlowInfo AgitatedFilm(const AgitatedIn& in) {
     RequirePositive(what, "釜内径", in.vesselDiameter);
     RequirePositive(what, "搅拌器直径", in.agitatorDiameter);
     RequirePositive(what, "搅拌转速", in.speed);
-    RequirePositive(what, "密度", in.density);
-    RequirePositive(what, "动力粘度", in.viscosity);
-    RequirePositive(what, "导热系数", in.conductivity);
-    RequirePositive(what, "比热", in.heatCapacity);
+    RequireProperties(what, in.density, in.viscosity, in.conductivity, in.heatCapacity);
     if (!(in.wallViscosity >= 0) || !std::isfinite(in.wallViscosity))
         Fail(what, "壁温粘度不能为负");
     if (!(in.agitatorDiameter < in.vesselDiameter)) Fail(what, "搅拌器直径必须小于釜内径");
@@ -90,10 +96,7 @@ double ChurchillChuVerticalNusselt(double ra, double pr) {
 FlowInfo NaturalConvectionWall(const StillIn& in) {
     const char* what = "釜内自然对流膜系数";
     RequirePositive(what, "釜高度", in.height);
-    RequirePositive(what, "密度", in.density);
-    RequirePositive(what, "动力粘度", in.viscosity);
-    RequirePositive(what, "导热系数", in.conductivity);
-    RequirePositive(what, "比热", in.heatCapacity);
+    RequireProperties(what, in.density, in.viscosity, in.conductivity, in.heatCapacity);
     RequirePositive(what, "体积膨胀系数", in.expansion);
     RequireFinite(what, "壁面与釜内温差", in.wallDifference);
     FlowInfo f;
@@ -123,34 +126,35 @@ double Approach(const char* what, double jacket, double start, double end) {
     return std::log(first / last);
 }
 
-} // namespace
-
-double BatchTimeIsothermal(double mass, double heatCapacity, double u, double area, double jacket,
-                           double start, double end) {
+// θ = M·c/(U·A) · ln((T − t_1)/(T − t_2)) · x/(1 − e^(−x)), x = U·A/(W·C): the liquid jacket's
+// K/(K − 1)·W·C/(U·A) written so that it tends to 1, the condensing jacket's, as W·C grows.
+double BatchTime(double mass, double heatCapacity, double u, double area, double jacket,
+                 double jacketCapacity, double start, double end) {
     const char* what = "间歇时间";
     RequirePositive(what, "批量", mass);
     RequirePositive(what, "比热", heatCapacity);
     RequirePositive(what, "总传热系数", u);
     RequirePositive(what, "传热面积", area);
     const double ln = Approach(what, jacket, start, end);
-    return CheckResult(what, mass * heatCapacity / (u * area) * ln);
+    const double x = u * area / jacketCapacity;
+    const double factor = x > 0 ? x / -std::expm1(-x) : 1.0;
+    return CheckResult(what, mass * heatCapacity / (u * area) * ln * factor);
+}
+
+} // namespace
+
+double BatchTimeIsothermal(double mass, double heatCapacity, double u, double area, double jacket,
+                           double start, double end) {
+    return BatchTime(mass, heatCapacity, u, area, jacket, kInf, start, end);
 }
 
 double BatchTimeLiquidJacket(double mass, double heatCapacity, double u, double area,
                              double jacketInlet, double jacketFlow, double jacketHeatCapacity,
                              double start, double end) {
-    const char* what = "间歇时间";
-    RequirePositive(what, "批量", mass);
-    RequirePositive(what, "比热", heatCapacity);
-    RequirePositive(what, "总传热系数", u);
-    RequirePositive(what, "传热面积", area);
-    RequirePositive(what, "夹套流量", jacketFlow);
-    RequirePositive(what, "夹套介质比热", jacketHeatCapacity);
-    const double ln = Approach(what, jacketInlet, start, end);
-    const double capacity = jacketFlow * jacketHeatCapacity; // W·C, W/K
-    // K/(K − 1) = 1/(1 − e^(−UA/WC)), written so that a large flow stays exact.
-    const double share = -std::expm1(-u * area / capacity);
-    return CheckResult(what, mass * heatCapacity / (capacity * share) * ln);
+    RequirePositive("间歇时间", "夹套流量", jacketFlow);
+    RequirePositive("间歇时间", "夹套介质比热", jacketHeatCapacity);
+    return BatchTime(mass, heatCapacity, u, area, jacketInlet, jacketFlow * jacketHeatCapacity,
+                     start, end);
 }
 
 } // namespace tubalon::kernel

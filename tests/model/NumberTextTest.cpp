@@ -59,9 +59,8 @@ TEST(FormatFloat15, LongestTextFits) {
 // gives them, for random bit patterns (subnormals included), decimal halves and the
 // neighbours of powers of ten.
 TEST(FormatFloat15, DigitsAreTheExactValueRounded) {
-    const auto expected = [](double v) {
-        char sci[64];
-        std::snprintf(sci, sizeof sci, "%.14e", v);
+    // "d.dddde±x" as "dddd" (trailing zeros dropped), "e", x.
+    const auto digitsOf = [](const char* sci) {
         std::string digits;
         const char* c = sci;
         for (; *c && *c != 'e'; ++c)
@@ -70,20 +69,19 @@ TEST(FormatFloat15, DigitsAreTheExactValueRounded) {
             digits.pop_back();
         return digits + "e" + std::to_string(std::atoi(c + 1));
     };
-    const auto got = [](double v) {
+    const auto expected = [&](double v) {
+        char sci[64];
+        std::snprintf(sci, sizeof sci, "%.14e", v);
+        return digitsOf(sci);
+    };
+    const auto got = [&](double v) {
         char buf[kFloat15Chars];
         const std::string t(buf, FormatFloat15(v, buf));
         long double back = 0;
         EXPECT_TRUE(ParseNumber(t, back)) << t;
         char sci[64];
         std::snprintf(sci, sizeof sci, "%.14Le", back);
-        std::string digits;
-        const char* c = sci;
-        for (; *c && *c != 'e'; ++c)
-            if (*c >= '0' && *c <= '9') digits += *c;
-        while (digits.size() > 1 && digits.back() == '0')
-            digits.pop_back();
-        return digits + "e" + std::to_string(std::atoi(c + 1));
+        return digitsOf(sci);
     };
     std::mt19937_64 random(13122026);
     std::vector<double> values = {0.5,
