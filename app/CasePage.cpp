@@ -432,8 +432,8 @@ QWidget* TFormTubalon::BuildCasePage() {
         });
 
         // The case the calculation works on.
-#define TUBALON_BIND_FIELD(name) case_.name = fields_.value(#name);
-    TUBALON_CASE_FIELDS(TUBALON_BIND_FIELD)
+#define TUBALON_BIND_FIELD(stem) case_.stem##D = fields_.value(#stem "D");
+    TUBALON_MODEL_FIELD_STEMS(TUBALON_BIND_FIELD)
 #undef TUBALON_BIND_FIELD
     case_.ShapeD = shape;
     case_.CalTypeD = calType;

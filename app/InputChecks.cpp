@@ -1,25 +1,17 @@
 #include "app/InputChecks.h"
 
 #include "calc/Case.h"
-#include "units/Colors.h"
+#include "calc/CaseSession.h"
+#include "calc/Driver.h"
 #include "units/ComboBoxU.h"
 #include "units/EditD.h"
 #include "units/Messages.h"
 #include "units/NumberFormat.h"
 
-#include <cmath>
-
 namespace tubalon {
 namespace {
 
 using plausibility::Verdict;
-
-// The field's SI value, NaN when its text is empty or not a number.
-double SIOf(const TEditD* f) {
-    long double n = 0;
-    if (!f || !TryParseNumber(TrimText(f->text()), n)) return std::nan("");
-    return static_cast<double>(n * static_cast<long double>(f->Exchange()));
-}
 
 QString UnitOf(const TEditD* f) {
     const QString name = f->objectName();
@@ -27,14 +19,6 @@ QString UnitOf(const TEditD* f) {
     if (!u) return QString();
     const QString t = u->currentText();
     return TrimText(t.left(t.indexOf('|')));
-}
-
-// Radius of the flow passage that a roughness field lines: half the annulus gap (its
-// hydraulic diameter is Di - do) or half the inner pipe's bore.
-double RadiusFor(const Case& c, const TEditD* f) {
-    if (f == c.ErD) return (SIOf(c.doiD) - SIOf(c.dioD)) / 2;
-    if (f == c.EtD) return SIOf(c.diiD) / 2;
-    return std::nan("");
 }
 
 QString Joined(const QList<InputIssue>& issues) {
@@ -46,34 +30,14 @@ QString Joined(const QList<InputIssue>& issues) {
 
 } // namespace
 
-bool IsInputField(const TEditD* f) {
-    if (!f || !f->isEnabled() || f->isReadOnly()) return false;
-    const int color = ColorOf(f);
-    return color != clComputed && color != clSolved;
-}
-
 QList<InputIssue> CheckInputs(const Case& c) {
+    // The rules run on the case model read from the controls, as the headless tool runs them.
+    model::CaseData d;
+    ReadCase(c, d);
     QList<InputIssue> out;
-    const TEditD* fields[] = {
-#define TUBALON_FIELD_ENTRY(name) c.name,
-        TUBALON_CASE_FIELDS(TUBALON_FIELD_ENTRY)
-#undef TUBALON_FIELD_ENTRY
-    };
-    for (const TEditD* f : fields) {
-        if (!IsInputField(f)) continue;
-        const plausibility::Rule rule = plausibility::RuleOf(f->objectName());
-        const double v = SIOf(f);
-        if (rule == plausibility::Rule::None || std::isnan(v)) continue;
-        const plausibility::Finding r = plausibility::Check(rule, v, RadiusFor(c, f));
-        if (r.verdict == Verdict::Ok) continue;
-        const QString unit = UnitOf(f);
-        const QString shown = TrimText(f->text()) + (unit.isEmpty() ? QString() : ' ' + unit);
-        out.push_back({const_cast<TEditD*>(f), r.verdict,
-                       QStringLiteral("%1：%2 %3%4")
-                           .arg(f->Caption(), shown, r.reason,
-                                r.verdict == Verdict::Refuse ? QStringLiteral("，请改正。")
-                                                             : QStringLiteral("，请确认。"))});
-    }
+    for (const engine::InputIssue& i : engine::CheckInputs(d))
+        if (TEditD* f = FieldOf(c, i.field))
+            out.push_back({f, i.refused ? Verdict::Refuse : Verdict::Warn, i.message});
     return out;
 }
 

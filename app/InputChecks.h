@@ -21,9 +21,8 @@ struct InputIssue {
     QString message; // "环境温度：-300 °C 等于或低于绝对零度（-273.15 °C）。"
 };
 
-// A field the user types into: enabled, editable, neither computed nor solved.
-bool IsInputField(const TEditD* f);
-// The issues of the case's filled numeric input fields, in the case's field order.
+// The issues of the case's filled numeric input fields (enabled, editable, neither computed nor
+// solved), in the page's order: engine::CheckInputs on the case read into the model.
 QList<InputIssue> CheckInputs(const Case& c);
 
 // Tells each implausible value once per edit and holds the calculation while one is refused.

@@ -21,22 +21,10 @@ class TRadioGroup;
 class TParamStore;
 class PipeSeries;
 
-// Every numeric field of the case, in the window's order.
-// clang-format off
-#define TUBALON_CASE_FIELDS(X) \
-    X(mD) X(ErD) X(dooD) X(doiD) X(DspD) X(SlD) X(BpD) X(UrvD) \
-    X(UrD) X(DpsD) X(RsD) X(krD) X(KlD) X(TwaD) X(TwD) X(TaD) \
-    X(WrD) X(Tr1D) X(Tr2D) X(QrD) X(QLD) X(CprD) X(DenrD) X(MrD) \
-    X(LdrD) X(DHrD) X(DrvD) X(MrvD) X(WtD) X(Tt1D) X(Tt2D) X(QtD) \
-    X(CptD) X(DentD) X(MtD) X(LdtD) X(DHtD) X(dtvD) X(PtvD) X(MtvD) \
-    X(EtD) X(dioD) X(diiD) X(TimeD) X(UtvD) X(UtD) X(DptD) X(RtD) \
-    X(ktD) X(QaD) X(AdtD) X(KaD) X(AcD) X(ArD) X(HLPD) X(CsD) \
-    X(LaD)
-// clang-format on
-
 struct Case {
-#define TUBALON_DECLARE_FIELD(name) TEditD* name = nullptr;
-    TUBALON_CASE_FIELDS(TUBALON_DECLARE_FIELD)
+    // Every numeric field of the case, by the model's names (model/FieldSchema.h).
+#define TUBALON_DECLARE_FIELD(stem) TEditD* stem##D = nullptr;
+    TUBALON_MODEL_FIELD_STEMS(TUBALON_DECLARE_FIELD)
 #undef TUBALON_DECLARE_FIELD
 
     QComboBox* ShapeD = nullptr;     // 0 straight, 1 helical, 2 kettle

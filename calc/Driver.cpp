@@ -147,6 +147,9 @@ void ReadCase(const Case& c, m::CaseData& d) {
     ReadShown(c, d);
 }
 
+TEditD* FieldOf(const Case& c, m::Field f) {
+    return c.*kFieldOf[m::Index(f)];
+}
 
 CalcResult RunCalculation(Case& c, CalcState& s) {
     static const PipeSeries noPipes;

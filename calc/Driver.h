@@ -15,6 +15,9 @@ constexpr int kMaxPasses = engine::kMaxPassCount;
 // shares, the notes and the Hysys name.
 void ReadCase(const Case& c, model::CaseData& d);
 
+// The case's control of a model field (null when the case has none bound).
+TEditD* FieldOf(const Case& c, model::Field f);
+
 // Runs one calculation call on the window's case (engine::RunPass). Whatever the pass changed
 // is shown in the controls, also when it ended with an error, which then propagates.
 CalcResult RunCalculation(Case& c, CalcState& s);
