@@ -113,7 +113,7 @@ QWidget* TFormTubalon::BuildCasePage() {
         auto* u = new TComboBoxU(box);
         u->setObjectName(Q(m::UnitSelectorName(id)));
         u->setFont(FieldFont());
-        u->addItems(UnitItems(static_cast<UnitKind>(d.unit)));
+        u->addItems(UnitItems(d.unit));
         u->SetAssociated(f);
         u->FitBesideField();
         u->Loaded();

@@ -1,34 +1,17 @@
 // The unit lists of the main window's selectors.
 #pragma once
 
+#include "model/UnitTable.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tubalon {
 
-enum class UnitKind {
-    Length,
-    Velocity,
-    Coefficient,
-    Fouling,
-    Pressure,
-    Temperature,
-    Passes,
-    Pitch,
-    MassFlow,
-    SpecificHeat,
-    HeatFlow,
-    Viscosity,
-    Conductivity,
-    Density,
-    LatentHeat,
-    Time,
-    Area,
-    Percent
-};
+// The kinds of unit are the case model's (model/UnitTable.h).
+using UnitKind = model::UnitKind;
 
-// Items "unit   |factor" with the bar in the list's own column: the case model's unit table
-// (model/UnitTable.h), whose kinds these are in the same order.
+// Items "unit   |factor" with the bar in the list's own column, from the case model's table.
 QStringList UnitItems(UnitKind kind);
 
 // Builds one item: the unit text padded with blanks so that "|" stands in the given
