@@ -56,8 +56,12 @@ void ReadMaterial(const QComboBox* list, Control id, m::CaseData& d) {
     d.SetMaterial(id, list ? list->currentIndex() : -1, {Utf8(item), k});
 }
 
+// A plain edit: its text, and its colour and read-only state as a case file stores them.
 void ReadText(const QLineEdit* edit, Control id, m::CaseData& d) {
     d.SetText(id, edit ? Utf8(edit->text()) : std::string());
+    if (!edit) return;
+    d.SetColor(id, ColorOf(edit));
+    d.SetReadOnly(id, edit->isReadOnly());
 }
 
 // What the report reads besides the calculation's inputs: each field's unit selector, the
@@ -121,7 +125,8 @@ void ReadCase(const Case& c, m::CaseData& d) {
         d.SetText(f, {});
         d.SetFactor(f, e->Exchange());
         d.SetText(f, Utf8(e->text()));
-        d.SetProvenance(f, m::ProvenanceOfColor(ColorOf(e)).value_or(m::Provenance::Input));
+        // The colour as shown: its provenance, and a colour the program never writes kept.
+        d.SetColor(f, ColorOf(e));
         d.SetEnabled(f, e->isEnabled());
         d.SetReadOnly(f, e->isReadOnly());
     }

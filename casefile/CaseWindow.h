@@ -2,9 +2,12 @@
 // commands know nothing else of it.
 #pragma once
 
+#include "model/CaseData.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -47,6 +50,9 @@ public:
     virtual void ReviewInputs(const QString& intro) = 0;
     // Runs the calculation once, as leaving a field does.
     virtual void Recalculate() = 0;
+    // The case as the case model, which a case file is written from; a window that has none
+    // is written from its controls' records.
+    virtual std::optional<model::CaseData> CaseModel() const { return std::nullopt; }
     // Replaces the window's document commands.
     virtual void SetCaseFileHooks(const CaseFileHooks& hooks) = 0;
 };

@@ -1,5 +1,6 @@
 #include "casefile/DocCommands.h"
 
+#include "casefile/CaseFileModel.h"
 #include "casefile/MruUnit.h"
 #include "casefile/SaveFormData.h"
 #include "refdata/SettingsDir.h"
@@ -81,7 +82,10 @@ QStringList CaseExcludedNames() {
 }
 
 void WriteCaseFile(TCaseWindow& w, const QString& file) {
-    SaveFormRecords(w.Components(), file, false, CaseExcludedNames());
+    if (const std::optional<model::CaseData> d = w.CaseModel())
+        ReplaceFileWith(file, QByteArray::fromStdString(casefile::WriteCaseFile(*d)));
+    else
+        SaveFormRecords(w.Components(), file, false, CaseExcludedNames());
 }
 
 CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file) {
