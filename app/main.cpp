@@ -1,10 +1,10 @@
 // Tubalon: one running copy per user, one main window. "tubalon CASE.cdp" opens the case;
 // a second start hands its case to the running copy and raises its window.
 // "tubalon --screenshot FILE.png [CASE.cdp]" saves a picture of the window and ends.
-#include "app/WindowTool.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // One calculation call on a filled window, and start-up to the window shown.
-#include "app/WindowTool.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "units/EditD.h"
 #include "units/Messages.h"
 

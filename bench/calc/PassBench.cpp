@@ -62,8 +62,8 @@ void BM_PassOnCaseData(benchmark::State& state) {
         d.SetText(F::WrD, flip++ % 2 ? "1" : "1.1");
         passes += engine::RunPass(d, s, settings, pipes).passes;
     }
-    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["passes"] =
+        benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassOnCaseData)
     ->ArgName("shape")

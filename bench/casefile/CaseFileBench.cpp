@@ -1,6 +1,6 @@
 // Open and save of a complete, calculated case on the main window.
-#include "app/WindowTool.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "casefile/DocCommands.h"
 #include "units/Messages.h"
 

@@ -3,9 +3,9 @@
 // the case page scrolls where the area is small, every field and the status bar can be
 // reached, the groups share a wide screen and the lists show names only. Leaves a screenshot
 // of the water-water example per screen in TUBALON_SCREENSHOT_DIR.
-#include "app/WindowTool.h"
 #include "app/MyStatusBar.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "tests/support/ExampleScripts.h"
 #include "tests/support/WindowSession.h"
 #include "units/ComboBoxU.h"

@@ -1,7 +1,7 @@
-#include "app/WindowTool.h"
 #include "app/MyStatusBar.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "refdata/UnitPickList.h"
 #include "tests/support/WindowSession.h"
 #include "units/Colors.h"

@@ -1,9 +1,9 @@
 // The whole program as started: dialogs in start order, every module hooked into the window,
 // and the window's commands reaching them. Runs from a tree laid out like the staged one
 // (PropLib.cds beside the program, Data/ and Doc/ beside its folder).
-#include "app/WindowTool.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "casefile/DocCommands.h"
 #include "formula/MyValues.h"
 #include "props/SimpProps.h"

@@ -1,7 +1,7 @@
 // The document commands on the main window, with scripted dialogs and answers.
 #include "casefile/DocCommands.h"
-#include "app/WindowTool.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "casefile/MruUnit.h"
 #include "casefile/SaveFormData.h"
 #include "units/Colors.h"

@@ -1,9 +1,9 @@
 // The case model against the program as it stands: the schema against the window's fields,
 // controls, tab order, case-file records, report and help; the model's field semantics and
 // number texts against TEditD's; the input rules against the window's handlers.
-#include "app/WindowTool.h"
 #include "app/MyStatusBar.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "casefile/CaseFileModel.h"
 #include "casefile/DocCommands.h"
 #include "casefile/SaveFormData.h"

@@ -1,9 +1,9 @@
 // The report, the structure diagram, saving, printing and help on the program's own main
 // window, filled as the example scripts fill it.
-#include "app/WindowTool.h"
 #include "app/MyStatusBar.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "calc/FlowText.h"
 #include "report/HelpWindow.h"
 #include "report/ReportHooks.h"

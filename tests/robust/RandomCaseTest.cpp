@@ -1,9 +1,9 @@
 // Random cases: every shape, phase, mode and unit, nonsense texts and inconsistent
 // diameters, fields left in random order. After every exit the call has returned, no
 // field shows a non-number where a number belongs, and the window still answers.
-#include "app/WindowTool.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "app/WindowTool.h"
 #include "units/ComboBoxU.h"
 #include "units/Controls.h"
 #include "units/EditD.h"
