@@ -7,6 +7,7 @@
 #include "formula/EvalCommand.h"
 #include "model/NumberText.h"
 #include "props/PropsCommand.h"
+#include "refdata/ChoiceTables.h"
 #include "refdata/Params.h"
 #include "refdata/PipeTable.h"
 #include "refdata/SettingsDir.h"
@@ -53,7 +54,7 @@ QString ValueText(const m::CaseData& d, m::Control c) {
     switch (m::Info(c).kind) {
     case m::ControlKind::List:
     case m::ControlKind::RadioGroup: {
-        const QStringList items = engine::ItemsOf(c);
+        const QStringList items = ItemsOf(c);
         const int i = d.Choice(c);
         return i >= 0 && i < items.size() ? items[i] : QString();
     }
@@ -236,8 +237,8 @@ private:
 casefile::MaterialTables Materials() {
     const auto table = [](m::Control c) {
         std::vector<m::Material> out;
-        for (const QString& item : engine::ItemsOf(c))
-            out.push_back(engine::MaterialOf(item));
+        for (const QString& item : ItemsOf(c))
+            out.push_back(MaterialOf(item));
         return out;
     };
     return {table(m::Control::SmD), table(m::Control::PmD)};
@@ -255,8 +256,7 @@ struct Start {
         try {
             pipes.Open(TPipeTable::DatabasePath(appDir));
         } catch (const std::exception& e) {
-            notes << QString::fromUtf8(e.what()) +
-                         QStringLiteral("。没有管道系列表，不能自动选择管径。");
+            notes << PipeTableNote(QString::fromUtf8(e.what()));
         }
     }
 };
@@ -275,41 +275,16 @@ QString OpenCase(CaseSession& s, const QString& file, Messages& messages) {
         return QString::fromUtf8(e.what());
     }
     if (read.verdict == casefile::CaseFileRead::Verdict::NotCaseFile)
-        return QStringLiteral("文件“%1”不是项目文件（第一行不是“Compatible Form Record "
-                              "File”），没有打开。")
-            .arg(shown);
+        return casefile::NotCaseFileMessage(file);
     if (read.verdict == casefile::CaseFileRead::Verdict::Damaged)
         return QString::fromStdString(read.message);
     // The window asks before it takes a UTF-8 file; the tool takes it and says so.
     if (read.staged.Encoding() == TextEncoding::Utf8)
-        messages.Tell(QStringLiteral("文件“%1”是 UTF-8 编码的（可能被别的编辑器保存过），"
-                                     "项目文件本应是 GBK 编码。\n要读入它吗？读入后再保存，"
-                                     "这个文件将以 GBK 编码写回。")
-                          .arg(shown));
+        messages.Tell(casefile::Utf8CaseQuestion(file));
     read.staged.ApplyTo(s.Data());
     m::ApplyOpenedCaseRules(s.Data());
-    s.ReviewInputs(QStringLiteral("项目文件“%1”中有不合理的输入：").arg(shown));
+    s.ReviewInputs(casefile::ImplausibleInputsIntro(file));
     return {};
-}
-
-// The structure diagram of the case as the page "结构示意图" draws it: blank while the passes
-// or the outer diameter are empty.
-QImage DiagramOf(const m::CaseData& d) {
-    QImage image(report::kDiagramSize, report::kDiagramSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const m::Field fields[] = {m::Field::mD, m::Field::dooD};
-    for (const m::Field f : fields)
-        if (m::TrimBlanks(d.Text(f)).empty()) return image;
-    for (const m::Field f : fields)
-        if (!d.HasValue(f))
-            throw EConvertError(TrimText(Q(d.Text(f))), engine::FieldCaption(d, f), Q(m::Name(f)));
-    const int shape = d.Choice(m::Control::ShapeD);
-    report::DrawDiagram(image,
-                        shape == 1   ? report::Shape::Helical
-                        : shape == 2 ? report::Shape::Kettle
-                                     : report::Shape::Straight,
-                        d.SI(m::Field::mD), d.SI(m::Field::dooD));
-    return image;
 }
 
 int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
@@ -341,14 +316,18 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
             ReplaceFileWith(run.save, QByteArray::fromStdString(bytes));
             currentFile = run.save;
         }
-        if (!run.diagram.isEmpty()) report::SaveBitmap(DiagramOf(d), run.diagram);
+        if (!run.diagram.isEmpty()) {
+            QImage diagram;
+            report::DrawCase(diagram, d);
+            report::SaveBitmap(diagram, run.diagram);
+        }
     } catch (const std::exception& e) {
         return messages.Fail(QString::fromUtf8(e.what()));
     }
     if (run.report) {
         // The status bar shows its first text until a case is opened or a pass runs.
         const QString status = currentFile.isEmpty() && session.LastPasses() == 0
-                                   ? QStringLiteral("进度：0.00%")
+                                   ? Q(m::kFirstProgressText)
                                    : Q(m::ProgressText(session.Progress()));
         out << report::PlainText(
             report::BuildReport(d, status, {currentFile, QDate()}, FlowOf(d, session.State())));

@@ -4,6 +4,7 @@
 #include "casefile/DocCommands.h"
 #include "casefile/MruUnit.h"
 #include "props/SimpProps.h"
+#include "refdata/PipeTable.h"
 #include "refdata/SettingsDir.h"
 #include "refdata/UnitParams.h"
 #include "refdata/UnitPickList.h"
@@ -63,8 +64,7 @@ QStringList Program::StartupNotes() const {
     // The tool keeps no recent-files list.
     if (!HeadlessMessages() && !docs->MRF()->LoadProblem().isEmpty())
         notes << docs->MRF()->LoadProblem();
-    if (!window->pipeTableProblem.isEmpty())
-        notes << window->pipeTableProblem + QStringLiteral("。没有管道系列表，不能自动选择管径。");
+    if (!window->pipeTableProblem.isEmpty()) notes << PipeTableNote(window->pipeTableProblem);
     return notes;
 }
 

@@ -6,6 +6,7 @@
 #include "app/MyStatusBar.h"
 #include "calc/Driver.h"
 #include "calc/FlowText.h"
+#include "model/CaseRules.h"
 #include "refdata/PipePage.h"
 #include "refdata/PipeTable.h"
 #include "units/EditD.h"
@@ -128,7 +129,9 @@ TFormTubalon::TFormTubalon(QWidget* parent)
     MyStatusBar1->setObjectName("MyStatusBar1");
     MyStatusBar1->SetPanels(
         {{300, Qt::AlignLeft, TMyStatusBar::Style::Text, {}},
-         {120, Qt::AlignRight, TMyStatusBar::Style::Text, QStringLiteral("进度：0.00%")},
+         {120, Qt::AlignRight, TMyStatusBar::Style::Text,
+          QString::fromUtf8(model::kFirstProgressText.data(),
+                            static_cast<qsizetype>(model::kFirstProgressText.size()))},
          {50, Qt::AlignLeft, TMyStatusBar::Style::OwnerDrawn, {}}});
     setStatusBar(MyStatusBar1);
 

@@ -3,9 +3,7 @@
 #include "app/CalcTool.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
-#include "calc/Driver.h"
 #include "casefile/DocCommands.h"
-#include "units/Colors.h"
 #include "units/ComboBoxU.h"
 #include "units/Controls.h"
 #include "units/EditD.h"
@@ -57,23 +55,7 @@ int Fail(QTextStream& err, const QString& message) {
     return 2;
 }
 
-// The window's case as the case model.
-model::CaseData ModelOf(TFormTubalon& w) {
-    model::CaseData d;
-    ReadCase(w.CaseFields(), d);
-    return d;
-}
-
 } // namespace
-
-QString StateOf(const QWidget* w) {
-    auto* f = qobject_cast<const QLineEdit*>(w);
-    if (!w->isEnabled()) return "disabled";
-    const int c = ColorOf(w);
-    if (c == clSolved) return "solved";
-    if (c == clComputed || (f && f->isReadOnly())) return "computed";
-    return "input";
-}
 
 QString SetControl(TFormTubalon& w, const QString& name, const QString& value) {
     QWidget* c = w.findChild<QWidget*>(name);
@@ -138,11 +120,11 @@ QString SetControls(TFormTubalon& w, const QStringList& assignments) {
 }
 
 void WriteTable(TFormTubalon& w, QTextStream& out) {
-    WriteCaseTable(ModelOf(w), out);
+    WriteCaseTable(*w.CaseModel(), out);
 }
 
 void WriteJson(TFormTubalon& w, QTextStream& out) {
-    WriteCaseJson(ModelOf(w), w.State(), out);
+    WriteCaseJson(*w.CaseModel(), w.State(), out);
 }
 
 int RunScreenshot(const QStringList& args, QTextStream& err) {

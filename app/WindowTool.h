@@ -23,9 +23,6 @@ QString SetControls(TFormTubalon& w, const QStringList& assignments);
 void WriteTable(TFormTubalon& w, QTextStream& out);
 void WriteJson(TFormTubalon& w, QTextStream& out);
 
-// Display state of a numeric field: input, computed, solved or disabled.
-QString StateOf(const QWidget* field);
-
 // "tubalon --screenshot FILE.png [CASE.cdp]": the main window, with the case opened and
 // calculated when one is named, drawn at the size it takes on the primary screen and saved
 // as PNG. Arguments after "--screenshot"; messages go to err. Returns the exit status: 0, 1

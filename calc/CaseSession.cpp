@@ -76,26 +76,6 @@ QString BadIndex(const QString& name, const QString& value) {
 
 } // namespace
 
-QStringList ItemsOf(Control c) {
-    const m::ControlInfo& info = m::Info(c);
-    if (info.source == m::ItemSource::PipeMaterials) return PipeMaterialItems();
-    if (info.source == m::ItemSource::Insulation) return InsulationItems();
-    QStringList out;
-    for (std::string_view item : info.items)
-        out << Q(item);
-    return out;
-}
-
-m::Material MaterialOf(const QString& item) {
-    const qsizetype bar = item.indexOf(QChar('|'));
-    long double n = 0;
-    double k = std::nan("");
-    if (TryParseNumber(TrimText(bar < 0 ? item : item.mid(bar + 1)), n) &&
-        std::isfinite(static_cast<double>(n)))
-        k = static_cast<double>(n);
-    return {item.toStdString(), k};
-}
-
 QList<InputIssue> CheckInputs(const CaseData& d) {
     QList<InputIssue> out;
     for (const m::CaseItem& item : m::TabOrder()) {

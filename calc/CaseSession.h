@@ -32,12 +32,6 @@ struct InputIssue {
     QString message; // "环境温度：-300 °C 等于或低于绝对零度（-273.15 °C），请改正。"
 };
 
-// The items of a list or radio group: its own, or those of the material tables.
-QStringList ItemsOf(model::Control c);
-// A material item "name   |conductivity": the item as the name, the number after the bar
-// (NaN when it is not one, which the step that reads it tells).
-model::Material MaterialOf(const QString& item);
-
 // The issues of the case's filled input fields (enabled, editable, neither computed nor
 // solved), in the order of the page's fields.
 QList<InputIssue> CheckInputs(const CaseData& d);

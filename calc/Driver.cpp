@@ -1,5 +1,6 @@
 #include "calc/Driver.h"
 
+#include "refdata/ChoiceTables.h"
 #include "refdata/Params.h"
 #include "refdata/PipeSeries.h"
 #include "units/Colors.h"
@@ -45,15 +46,9 @@ m::LengthMeaning LengthMeaningOf(const QString& caption) {
 }
 
 void ReadMaterial(const QComboBox* list, Control id, m::CaseData& d) {
-    const QString item = list ? list->currentText() : QString();
     // A value that is not a number is told by the step that reads it.
-    double k = std::nan("");
-    const qsizetype bar = item.indexOf(QChar('|'));
-    long double n = 0;
-    if (TryParseNumber(TrimText(bar < 0 ? item : item.mid(bar + 1)), n) &&
-        std::isfinite(static_cast<double>(n)))
-        k = static_cast<double>(n);
-    d.SetMaterial(id, list ? list->currentIndex() : -1, {Utf8(item), k});
+    d.SetMaterial(id, list ? list->currentIndex() : -1,
+                  MaterialOf(list ? list->currentText() : QString()));
 }
 
 // A plain edit: its text, and its colour and read-only state as a case file stores them.

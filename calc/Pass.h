@@ -81,8 +81,8 @@ struct Pass {
     const PassSettings& settings;
     const PipeSeries& pipes;
 };
-// A setting's text as a number, read once per call; a text that is not one raises
-// EConvertError.
+// A setting's text as a number, remembered in the state across calls; a text that is not one
+// raises EConvertError.
 double SettingNumber(const Pass& p, const QString PassSettings::*setting);
 
 using StepFn = StepOutcome (*)(Pass&);

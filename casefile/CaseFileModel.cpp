@@ -4,6 +4,8 @@
 #include "model/NumberText.h"
 #include "units/Errors.h"
 
+#include <QDir>
+
 #include <QHash>
 #include <QString>
 #include <QStringEncoder>
@@ -722,6 +724,22 @@ void StagedCaseFile::ApplyTo(CaseData& d) const {
             break;
         }
     }
+}
+
+QString NotCaseFileMessage(const QString& file) {
+    return QStringLiteral("文件“%1”不是项目文件（第一行不是“%2”），没有打开。")
+        .arg(QDir::toNativeSeparators(file), QLatin1String(kBanner));
+}
+
+QString Utf8CaseQuestion(const QString& file) {
+    return QStringLiteral("文件“%1”是 UTF-8 编码的（可能被别的编辑器保存过），"
+                          "项目文件本应是 GBK 编码。\n要读入它吗？读入后再保存，"
+                          "这个文件将以 GBK 编码写回。")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString ImplausibleInputsIntro(const QString& file) {
+    return QStringLiteral("项目文件“%1”中有不合理的输入：").arg(QDir::toNativeSeparators(file));
 }
 
 } // namespace tubalon::casefile

@@ -9,6 +9,8 @@
 #include "model/CaseData.h"
 #include "units/TextFiles.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,5 +76,11 @@ struct CaseFileRead {
 // names the file in them.
 CaseFileRead ReadCaseFile(std::string_view bytes, const model::CaseData& target,
                           const MaterialTables& materials, std::string_view source = {});
+
+// What opening a case file tells, in the window and the headless tool alike; file is the path
+// as given (shown with native separators).
+QString NotCaseFileMessage(const QString& file); // "文件“…”不是项目文件（…），没有打开。"
+QString Utf8CaseQuestion(const QString& file); // "文件“…”是 UTF-8 编码的…要读入它吗？…"
+QString ImplausibleInputsIntro(const QString& file); // "项目文件“…”中有不合理的输入："
 
 } // namespace tubalon::casefile

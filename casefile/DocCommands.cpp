@@ -38,8 +38,7 @@ void ApplyPaused(TCaseWindow& w, const TStagedRecords& staged) {
 
 // Tells the implausible inputs a case brought along, once.
 void ReviewInputs(TCaseWindow& w, const QString& file) {
-    w.ReviewInputs(
-        QStringLiteral("项目文件“%1”中有不合理的输入：").arg(QDir::toNativeSeparators(file)));
+    w.ReviewInputs(casefile::ImplausibleInputsIntro(file));
 }
 
 } // namespace
@@ -95,8 +94,7 @@ CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file) {
         if (staged)
             check.staged = std::make_shared<const TStagedRecords>(std::move(*staged));
         else
-            check.problem = QStringLiteral("文件“%1”不是项目文件（第一行不是“%2”），没有打开。")
-                                .arg(QDir::toNativeSeparators(file), kFormRecordBanner);
+            check.problem = casefile::NotCaseFileMessage(file);
     } catch (const std::exception& e) {
         check.problem = QString::fromUtf8(e.what());
     }
@@ -110,11 +108,8 @@ void ApplyCaseFile(TCaseWindow& w, const TStagedRecords& staged) {
 
 bool AcceptUtf8Case(QWidget* parent, const QString& file) {
     return ShowMessage(parent, MsgKind::Question, QStringLiteral("打开项目文件"),
-                       QStringLiteral("文件“%1”是 UTF-8 编码的（可能被别的编辑器保存过），"
-                                      "项目文件本应是 GBK 编码。\n要读入它吗？读入后再保存，"
-                                      "这个文件将以 GBK 编码写回。")
-                           .arg(QDir::toNativeSeparators(file)),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+                       casefile::Utf8CaseQuestion(file), QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool ReadCaseFile(TCaseWindow& w, const QString& file) {

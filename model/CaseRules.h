@@ -7,6 +7,7 @@
 #include "model/CaseData.h"
 
 #include <string>
+#include <string_view>
 
 namespace tubalon::model {
 
@@ -60,5 +61,7 @@ struct Progress {
 Progress ProgressOf(const CaseData& d);
 // "进度：<percent>%".
 std::string ProgressText(const Progress& p);
+// What the status bar shows before a case was opened or calculated.
+inline constexpr std::string_view kFirstProgressText = "进度：0.00%";
 
 } // namespace tubalon::model

@@ -2,6 +2,8 @@
 
 #include "units/NumberFormat.h"
 
+#include <cmath>
+
 namespace tubalon {
 namespace {
 
@@ -76,6 +78,26 @@ QStringList InsulationItems() {
                   {"双组分喷涂聚氨酯", "0.027", 45},
                   {"挤出发泡聚苯乙烯硬质板", "0.03", 45},
                   {"聚苯乙烯泡沫板", "0.04", 45}});
+}
+
+QStringList ItemsOf(model::Control c) {
+    const model::ControlInfo& info = model::Info(c);
+    if (info.source == model::ItemSource::PipeMaterials) return PipeMaterialItems();
+    if (info.source == model::ItemSource::Insulation) return InsulationItems();
+    QStringList out;
+    for (std::string_view item : info.items)
+        out << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    return out;
+}
+
+model::Material MaterialOf(const QString& item) {
+    const qsizetype bar = item.indexOf(QChar('|'));
+    long double n = 0;
+    double k = std::nan("");
+    if (TryParseNumber(TrimText(bar < 0 ? item : item.mid(bar + 1)), n) &&
+        std::isfinite(static_cast<double>(n)))
+        k = static_cast<double>(n);
+    return {item.toStdString(), k};
 }
 
 } // namespace tubalon

@@ -10,6 +10,10 @@
 
 namespace tubalon {
 
+QString PipeTableNote(const QString& problem) {
+    return problem + QStringLiteral("。没有管道系列表，不能自动选择管径。");
+}
+
 const QString TPipeTable::kTable = QStringLiteral("Piples1");
 
 namespace {

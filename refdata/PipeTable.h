@@ -9,6 +9,9 @@
 
 namespace tubalon {
 
+// The start's note when the table could not be opened (problem: why), naming what is lost.
+QString PipeTableNote(const QString& problem);
+
 class TPipeTable {
 public:
     static const QString kTable; // "Piples1"

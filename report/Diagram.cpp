@@ -1,5 +1,7 @@
 #include "report/Diagram.h"
 
+#include "model/CaseRules.h"
+#include "model/NumberText.h"
 #include "units/Errors.h"
 
 #include <QFile>
@@ -233,6 +235,29 @@ bool IsBlank(const QImage& image) {
             if ((line[x] & 0xFFFFFF) != 0xFFFFFF) return false;
     }
     return true;
+}
+
+void DrawCase(QImage& image, const model::CaseData& d) {
+    using model::Field;
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        image = QImage(kDiagramSize, kDiagramSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const Field fields[] = {Field::mD, Field::dooD};
+    for (const Field f : fields)
+        if (model::TrimBlanks(d.Text(f)).empty()) return;
+    const auto q = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    for (const Field f : fields)
+        if (!d.HasValue(f))
+            throw EConvertError(q(model::TrimBlanks(d.Text(f))), q(model::CaptionOf(d, f)),
+                                q(model::Name(f)));
+    const model::Shape shape = d.shape();
+    DrawDiagram(image,
+                shape == model::Shape::Helical  ? Shape::Helical
+                : shape == model::Shape::Kettle ? Shape::Kettle
+                                                : Shape::Straight,
+                d.SI(Field::mD), d.SI(Field::dooD));
 }
 
 void SaveBitmap(const QImage& image, const QString& path) {

@@ -3,6 +3,8 @@
 // only, so that the headless tool draws it without widgets.
 #pragma once
 
+#include "model/CaseData.h"
+
 #include <QImage>
 #include <QString>
 
@@ -42,6 +44,11 @@ void DrawDiagram(QImage& image, Shape shape, double passes, double D);
 
 // True when every pixel of the image is white (nothing drawn).
 bool IsBlank(const QImage& image);
+
+// The case's diagram as the page "结构示意图" draws it, from ShapeD, the passes mD and the outer
+// diameter dooD: blank while either is empty; a text there that is not a number raises
+// EConvertError naming the field. Raises as DrawDiagram does.
+void DrawCase(QImage& image, const model::CaseData& d);
 
 // Writes the image as BMP, replacing an existing file; raises tubalon::Error naming the file.
 void SaveBitmap(const QImage& image, const QString& path);

@@ -33,7 +33,11 @@ struct PageRestorer {
 };
 
 void Draw(const ReportContext& ctx) {
-    if (ctx.window && ctx.view) DrawStructure(*ctx.window, *ctx.view);
+    if (!ctx.view) return;
+    if (const std::optional<model::CaseData> d = ctx.caseModel ? ctx.caseModel() : std::nullopt)
+        ctx.view->Draw(*d);
+    else if (ctx.window)
+        DrawStructure(*ctx.window, *ctx.view);
 }
 } // namespace
 

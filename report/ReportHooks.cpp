@@ -42,6 +42,12 @@ QString ReportText(TReportWindow& w) {
 }
 
 void WriteDiagram(TReportWindow& w, const QString& path) {
+    if (const std::optional<model::CaseData> d = w.CaseModel()) {
+        QImage image;
+        DrawCase(image, *d);
+        SaveBitmap(image, path);
+        return;
+    }
     WriteDiagramFile(w.Window(), path);
 }
 

@@ -33,17 +33,10 @@ QString ControlText(const m::CaseData& d, m::Control c) {
     switch (info.kind) {
     case m::ControlKind::List:
     case m::ControlKind::RadioGroup: {
+        // The item as the window shows it (a material's padding and conductivity included).
+        const QStringList items = ItemsOf(c);
         const int i = d.Choice(c);
-        if (info.source != m::ItemSource::Own) {
-            // The list's item as the window shows it, padding and conductivity included.
-            const QStringList items = info.source == m::ItemSource::PipeMaterials
-                                          ? PipeMaterialItems()
-                                          : InsulationItems();
-            return i >= 0 && i < items.size() ? items[i] : QString();
-        }
-        return i >= 0 && i < static_cast<int>(info.items.size())
-                   ? Q(info.items[static_cast<std::size_t>(i)])
-                   : QString();
+        return i >= 0 && i < items.size() ? items[i] : QString();
     }
     case m::ControlKind::CheckBox:
         return d.Choice(c) == 1 ? QStringLiteral("是") : QStringLiteral("否");

@@ -21,8 +21,16 @@ void TStructureView::Clear() {
 }
 
 void TStructureView::Draw(Shape shape, double passes, double D) {
+    Drawn([&] { DrawDiagram(image_, shape, passes, D); });
+}
+
+void TStructureView::Draw(const model::CaseData& d) {
+    Drawn([&] { DrawCase(image_, d); });
+}
+
+void TStructureView::Drawn(const std::function<void()>& draw) {
     try {
-        DrawDiagram(image_, shape, passes, D);
+        draw();
     } catch (...) {
         image_.fill(Qt::white);
         update();

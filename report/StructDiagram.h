@@ -4,6 +4,7 @@
 #include "report/Diagram.h"
 
 #include <QWidget>
+#include <functional>
 
 namespace tubalon::report {
 
@@ -15,12 +16,16 @@ public:
     const QImage& Image() const { return image_; }
     // Clears, then draws; the area stays blank when the drawing fails (the error goes on).
     void Draw(Shape shape, double passes, double D);
+    // The same for the case's diagram (DrawCase).
+    void Draw(const model::CaseData& d);
     void Clear();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Runs a drawing; the area is left blank when it fails (the error goes on).
+    void Drawn(const std::function<void()>& draw);
     QImage image_;
 };
 

@@ -247,3 +247,27 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The case's diagram, as the window and tubalon-calc draw it from the case model.
+TEST(CaseDiagram, FromTheCaseModel) {
+    namespace m = tubalon::model;
+    m::CaseData d;
+    QImage im;
+    DrawCase(im, d); // passes and outer diameter empty: blank
+    EXPECT_TRUE(IsBlank(im));
+    d.SetText(m::Field::dooD, "0.057");
+    d.SetText(m::Field::mD, "3.1");
+    DrawCase(im, d);
+    EXPECT_EQ(im, Draw(Shape::Straight, 3.1, 0.057));
+    d.SetShape(m::Shape::Helical);
+    DrawCase(im, d);
+    EXPECT_EQ(im, Draw(Shape::Helical, 3.1, 0.057));
+    d.SetText(m::Field::mD, "abc");
+    try {
+        DrawCase(im, d);
+        ADD_FAILURE() << "a text that is no number was drawn";
+    } catch (const tubalon::EConvertError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("管程数：“abc” 不是有效的数字"));
+        EXPECT_EQ(e.fieldName(), QStringLiteral("mD"));
+    }
+}
