@@ -49,24 +49,6 @@ QString StateText(const m::CaseData& d, m::Field f) {
     return QStringLiteral("input");
 }
 
-// The control's value as its widget shows it: the item picked, "1"/"0" for the tick, the text.
-QString ValueText(const m::CaseData& d, m::Control c) {
-    switch (m::Info(c).kind) {
-    case m::ControlKind::List:
-    case m::ControlKind::RadioGroup: {
-        const QStringList items = ItemsOf(c);
-        const int i = d.Choice(c);
-        return i >= 0 && i < items.size() ? items[i] : QString();
-    }
-    case m::ControlKind::CheckBox:
-        return d.Choice(c) == 1 ? QStringLiteral("1") : QStringLiteral("0");
-    case m::ControlKind::Edit:
-    case m::ControlKind::Note:
-        break;
-    }
-    return Q(d.Text(c));
-}
-
 // The SI value of the text as typed: its number times the unit's factor; null for no number.
 QJsonValue SIValue(const m::CaseData& d, m::Field f) {
     long double n = 0;
@@ -101,7 +83,9 @@ report::ReportFlow FlowOf(const m::CaseData& d, const engine::PassState& s) {
 
 void WriteCaseTable(const m::CaseData& d, QTextStream& out) {
     for (const m::CaseItem& item : m::CaseFileOrder()) {
-        QString v = item.isField ? Q(d.Text(item.field())) : ValueText(d, item.control());
+        QString v = item.isField
+                        ? Q(d.Text(item.field()))
+                        : ControlText(d, item.control(), QStringLiteral("1"), QStringLiteral("0"));
         v.replace('\t', ' ').replace('\n', ' ');
         out << Q(item.name()) << '\t' << v;
         if (item.isField)
@@ -122,7 +106,7 @@ void WriteCaseJson(const m::CaseData& d, const engine::PassState& s, QTextStream
             o["unit"] = UnitText(d, f);
             o["state"] = StateText(d, f);
         } else {
-            o["text"] = ValueText(d, item.control());
+            o["text"] = ControlText(d, item.control(), QStringLiteral("1"), QStringLiteral("0"));
             o["enabled"] = d.Enabled(item.control());
         }
         all[Q(item.name())] = o;

@@ -90,6 +90,25 @@ QStringList ItemsOf(model::Control c) {
     return out;
 }
 
+QString ControlText(const model::CaseData& d, model::Control c, const QString& ticked,
+                    const QString& unticked) {
+    switch (model::Info(c).kind) {
+    case model::ControlKind::List:
+    case model::ControlKind::RadioGroup: {
+        const QStringList items = ItemsOf(c);
+        const int i = d.Choice(c);
+        return i >= 0 && i < items.size() ? items[i] : QString();
+    }
+    case model::ControlKind::CheckBox:
+        return d.Choice(c) == 1 ? ticked : unticked;
+    case model::ControlKind::Edit:
+    case model::ControlKind::Note:
+        break;
+    }
+    const std::string_view t = d.Text(c);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
 model::Material MaterialOf(const QString& item) {
     const qsizetype bar = item.indexOf(QChar('|'));
     long double n = 0;

@@ -26,27 +26,6 @@ QString Dash() {
     return QStringLiteral("-");
 }
 
-// The text a control row shows: the item picked, the material's list item, 是/否 for the
-// check box, an edit's text.
-QString ControlText(const m::CaseData& d, m::Control c) {
-    const m::ControlInfo& info = m::Info(c);
-    switch (info.kind) {
-    case m::ControlKind::List:
-    case m::ControlKind::RadioGroup: {
-        // The item as the window shows it (a material's padding and conductivity included).
-        const QStringList items = ItemsOf(c);
-        const int i = d.Choice(c);
-        return i >= 0 && i < items.size() ? items[i] : QString();
-    }
-    case m::ControlKind::CheckBox:
-        return d.Choice(c) == 1 ? QStringLiteral("是") : QStringLiteral("否");
-    case m::ControlKind::Edit:
-    case m::ControlKind::Note:
-        return Q(d.Text(c));
-    }
-    return {};
-}
-
 } // namespace
 
 QString TextRow(const QString& c1, const QString& c2, const QString& c3) {
@@ -144,7 +123,8 @@ QList<ReportLine> BuildReport(const m::CaseData& d, const QString& statusText,
         case m::ReportItem::ControlRow: {
             if (e.whenEnabled && !d.Enabled(e.control)) break;
             const m::ControlInfo& info = m::Info(e.control);
-            const QString text = ControlText(d, e.control);
+            const QString text =
+                ControlText(d, e.control, QStringLiteral("是"), QStringLiteral("否"));
             row(TextRow(Q(info.caption), e.cut < 0 ? text : text.left(e.cut),
                         e.unitLabel ? Q(info.unitLabel) : Dash()));
             break;
