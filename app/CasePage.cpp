@@ -357,7 +357,7 @@ QWidget* TFormTubalon::BuildCasePage() {
     // Inner side.
     auto* inner = new QGroupBox(QStringLiteral("内管"), page);
     inner->setObjectName("GBInner");
-    auto* il = new QHBoxLayout(inner);
+    auto* il = new QGridLayout(inner);
     il->setContentsMargins(3, 2, 3, 3);
     il->setSpacing(3);
     auto* tf = new QGroupBox(QStringLiteral("管程物性及热量平衡"), inner);
@@ -366,8 +366,8 @@ QWidget* TFormTubalon::BuildCasePage() {
     auto* tp = new QGroupBox(QStringLiteral("管程参数及计算结果"), inner);
     tp->setObjectName("GBTubeParams");
     auto* tpg = grid(tp);
-    il->addWidget(tf);
-    il->addWidget(tp);
+    il->addWidget(tf, 0, 0);
+    il->addWidget(tp, 0, 1);
     auto [pht, htt, lat] = sideTop(tf, tfg, "t");
     numerics(tf, tfg, 3,
              {F::WtD, F::Tt1D, F::Tt2D, F::QtD, F::CptD, F::DentD, F::MtD, F::LdtD, F::DHtD,
@@ -400,6 +400,37 @@ QWidget* TFormTubalon::BuildCasePage() {
     numerics(sum, sg, 0, {F::QaD, F::AdtD, F::KaD, F::AcD, F::ArD, F::HLPD, F::CsD, F::LaD});
     tpg->addWidget(sum, 10, 0, 1, 5);
     tpg->setRowStretch(11, 1);
+
+    // The kettle's agitator and batch, under both inner groups; shown for the kettle only.
+    auto* kettle = new QGroupBox(QStringLiteral("搅拌与间歇"), inner);
+    kettle->setObjectName("GBKettle");
+    auto* kl = new QHBoxLayout(kettle);
+    kl->setContentsMargins(4, 4, 4, 4);
+    kl->setSpacing(12);
+    auto halfGrid = [&] {
+        auto* g = new QGridLayout;
+        g->setHorizontalSpacing(3);
+        g->setVerticalSpacing(2);
+        g->setColumnStretch(1, 100);
+        kl->addLayout(g, 1);
+        return g;
+    };
+    QGridLayout* kg1 = halfGrid();
+    QGridLayout* kg2 = halfGrid();
+    QComboBox* mixt = plainList(kettle, "MixtD", ItemsOf(m::Control::MixtD), 0);
+    QLabel* mixtL = label(kettle, "MixtL", QStringLiteral("搅拌形式"));
+    kg1->addWidget(mixtL, 0, 0);
+    kg1->addWidget(mixt, 0, 1, 1, 2);
+    mixt->setEnabled(false); // on with the kettle
+    mixtL->setEnabled(false);
+    connect(mixt, &QComboBox::activated, this, &TFormTubalon::AgitatorChanged);
+    calcOnExit(mixt);
+    numerics(kettle, kg1, 1, {F::DmixtD, F::NmixtD, F::MtwD});
+    numerics(kettle, kg2, 0, {F::BetatD, F::MbtD, F::TbtD});
+    kg2->setRowStretch(3, 1);
+    il->addWidget(kettle, 1, 0, 1, 2);
+    kettle->setVisible(false);
+    il->setRowStretch(0, 1);
 
     pageLayout->addWidget(basic, 0, 0, 1, 2);
     pageLayout->addWidget(outer, 1, 0);
@@ -443,6 +474,7 @@ QWidget* TFormTubalon::BuildCasePage() {
     case_.TmD = tm;
     case_.SmD = sm;
     case_.PmD = pm;
+    case_.MixtD = mixt;
     case_.FlowType = flow;
     case_.LayType = lay;
     case_.CBAuto = cbAuto;
@@ -467,17 +499,19 @@ QWidget* TFormTubalon::BuildCasePage() {
 
     // Tab order, group by group.
     auto f = [this](const char* n) -> QWidget* { return fields_.value(n); };
-    tabChain_ = {calType,   csmin,     flow,      EditLHysysName, cbAuto,    shape,      lay,
-                 f("mD"),   f("ErD"),  f("dooD"), f("doiD"),      f("DspD"), f("SlD"),   sm,
-                 pm,        f("BpD"),  f("UrvD"), f("UrD"),       f("DpsD"), f("RsD"),   f("krD"),
-                 f("KlD"),  f("TwaD"), f("TwD"),  f("TaD"),       htr,       lar,        f("WrD"),
-                 f("Tr1D"), f("Tr2D"), f("QrD"),  f("QLD"),       f("CprD"), f("DenrD"), f("MrD"),
-                 f("LdrD"), f("DHrD"), f("DrvD"), f("MrvD"),      pht,       htt,        lat,
-                 f("WtD"),  f("Tt1D"), f("Tt2D"), f("QtD"),       f("CptD"), f("DentD"), f("MtD"),
-                 f("LdtD"), f("DHtD"), f("dtvD"), f("PtvD"),      CmttD,     f("MtvD"),  f("EtD"),
-                 f("dioD"), f("diiD"), tm,        f("TimeD"),     f("UtvD"), f("UtD"),   f("DptD"),
-                 f("RtD"),  f("ktD"),  f("QaD"),  f("AdtD"),      f("KaD"),  f("AcD"),   f("ArD"),
-                 f("HLPD"), f("CsD"),  f("LaD")};
+    tabChain_ = {
+        calType,     csmin,       flow,      EditLHysysName, cbAuto,    shape,      lay,
+        f("mD"),     f("ErD"),    f("dooD"), f("doiD"),      f("DspD"), f("SlD"),   sm,
+        pm,          f("BpD"),    f("UrvD"), f("UrD"),       f("DpsD"), f("RsD"),   f("krD"),
+        f("KlD"),    f("TwaD"),   f("TwD"),  f("TaD"),       htr,       lar,        f("WrD"),
+        f("Tr1D"),   f("Tr2D"),   f("QrD"),  f("QLD"),       f("CprD"), f("DenrD"), f("MrD"),
+        f("LdrD"),   f("DHrD"),   f("DrvD"), f("MrvD"),      pht,       htt,        lat,
+        f("WtD"),    f("Tt1D"),   f("Tt2D"), f("QtD"),       f("CptD"), f("DentD"), f("MtD"),
+        f("LdtD"),   f("DHtD"),   f("dtvD"), f("PtvD"),      CmttD,     f("MtvD"),  mixt,
+        f("DmixtD"), f("NmixtD"), f("MtwD"), f("BetatD"),    f("MbtD"), f("TbtD"),  f("EtD"),
+        f("dioD"),   f("diiD"),   tm,        f("TimeD"),     f("UtvD"), f("UtD"),   f("DptD"),
+        f("RtD"),    f("ktD"),    f("QaD"),  f("AdtD"),      f("KaD"),  f("AcD"),   f("ArD"),
+        f("HLPD"),   f("CsD"),    f("LaD")};
     for (int i = 1; i < tabChain_.size(); ++i)
         QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
     return page;

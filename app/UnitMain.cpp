@@ -276,6 +276,12 @@ void TFormTubalon::ShowProgress() {
     for (QWidget* w : components_) {
         auto* field = qobject_cast<TEditD*>(w);
         if (!field) continue;
+        // An optional input left empty, and the result only it brings, are not missing.
+        if (field->text().isEmpty())
+            if (const auto id = model::FindField(field->objectName().toStdString());
+                id && (model::Info(*id).role == model::Role::Optional ||
+                       model::Info(*id).role == model::Role::OptionalResult))
+                continue;
         if (field->isEnabled()) {
             ++e;
             if (!field->text().isEmpty()) ++f;

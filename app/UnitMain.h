@@ -110,7 +110,8 @@ public:
     QWidget& Window() override { return *this; }
     QMenu* FileMenu() const override { return MFile; }
     QAction* FileMenuExitSeparator() const override { return MFExitSeparator; }
-    void ApplyCaseRules() override; // WindowRules.cpp
+    void ApplyCaseRules() override;     // WindowRules.cpp
+    void ResetLaterControls() override; // WindowRules.cpp
     void ReviewInputs(const QString& intro) override;
     void SetCaseFileHooks(const CaseFileHooks& h) override {
         static_cast<CaseFileHooks&>(hooks) = h;
@@ -136,6 +137,8 @@ public slots:
     // Input rules (WindowRules.cpp).
     void ShapeChanged();                   // pitch, kettle time and placement; SlL's caption
     void PlacementChanged();               // the kettle's height or length, then recalculates
+    void ApplyAgitatorRule();              // the agitator's diameter, speed, wall viscosity
+    void AgitatorChanged();                // the agitator rule, the modified mark
     void PhaseChanged(QWidget* phaseList); // the condensing fields of that list's side
     void ClearComputedFields();            // the annulus phase picked: results emptied
     void CalcTypeChanged();                // design or check: passes and automatic pipes

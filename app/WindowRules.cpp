@@ -3,6 +3,7 @@
 #include "app/UnitMain.h"
 
 #include "units/Colors.h"
+#include "units/ComboBoxU.h"
 #include "units/Controls.h"
 #include "units/EditD.h"
 #include "units/Errors.h"
@@ -48,6 +49,16 @@ void TFormTubalon::ShapeChanged() {
     EnableGroup(NamedList(this, {"DspL", "DspD", "DspU", "SBP3"}), s == 1, clWindow);
     EnableGroup(NamedList(this, {"TimeL", "TimeD", "TimeU"}), s == 2, clWindow);
     EnableGroup({case_.LayType}, s == 2, clWindow);
+    EnableGroup(NamedList(this, {"MixtL", "MixtD", "BetatL", "BetatD", "BetatU", "MbtL", "MbtD",
+                                 "MbtU", "TbtL", "TbtD", "TbtU"}),
+                s == 2, clWindow);
+    if (auto* box = findChild<QWidget*>(QStringLiteral("GBKettle"))) box->setVisible(s == 2);
+    // The batch time is a result: enabled with the kettle, never an input.
+    if (case_.TbtD->isEnabled()) {
+        case_.TbtD->setReadOnly(true);
+        SetColorOf(case_.TbtD, case_.TbtD->text().isEmpty() ? clBtnFace : clComputed);
+    }
+    ApplyAgitatorRule();
     auto* sl = findChild<QLabel*>("SlL");
     if (s == 0) {
         sl->setText(QStringLiteral("单程管长"));
@@ -56,6 +67,50 @@ void TFormTubalon::ShapeChanged() {
         if (TrimText(case_.DspD->text()).isEmpty()) case_.DspD->setText("1.5");
     } else if (s == 2) {
         sl->setText(KettleLengthCaption(case_.LayType));
+    }
+}
+
+void TFormTubalon::ApplyAgitatorRule() {
+    const bool stirred = case_.ShapeD->currentIndex() == 2 && case_.MixtD->currentIndex() > 0;
+    EnableGroup(NamedList(this, {"DmixtL", "DmixtD", "DmixtU", "NmixtL", "NmixtD", "NmixtU", "MtwL",
+                                 "MtwD", "MtwU"}),
+                stirred, clWindow);
+}
+
+void TFormTubalon::AgitatorChanged() {
+    ApplyAgitatorRule();
+    MarkModified();
+}
+
+void TFormTubalon::ResetLaterControls() {
+    // As on a fresh page: no agitator; the kettle's own fields empty in their first unit, grey
+    // and off (all of them are off until the kettle is picked).
+    for (const model::CaseItem& item :
+         model::CaseFileOrder().subspan(model::kOriginalCaseItemCount)) {
+        const QString name =
+            QString::fromLatin1(item.name().data(), static_cast<qsizetype>(item.name().size()));
+        if (!item.isField) {
+            const model::ControlInfo& info = model::Info(item.control());
+            if (auto* list = findChild<QComboBox*>(name)) {
+                list->setCurrentIndex(info.initialIndex);
+                list->setEnabled(false);
+            }
+            if (QWidget* label = Named(
+                    this, QString::fromLatin1(info.label.data(), qsizetype(info.label.size()))))
+                label->setEnabled(false);
+            continue;
+        }
+        TEditD* f = fields_.value(name);
+        if (!f) continue;
+        f->setText(QString());
+        SetColorOf(f, clBtnFace);
+        f->setEnabled(false);
+        f->setReadOnly(model::Info(item.field()).look == model::Look::OffResult);
+        if (QWidget* label = f->MyLabel()) label->setEnabled(false);
+        if (auto* unit = qobject_cast<TComboBoxU*>(case_.units[model::Index(item.field())])) {
+            unit->Loaded();
+            unit->setEnabled(false);
+        }
     }
 }
 

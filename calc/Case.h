@@ -35,6 +35,7 @@ struct Case {
     QComboBox* TmD = nullptr;        // tube material "name | conductivity"
     QComboBox* SmD = nullptr;        // shell material
     QComboBox* PmD = nullptr;        // insulation
+    QComboBox* MixtD = nullptr;      // the kettle's agitator, 0 none
     TRadioGroup* FlowType = nullptr; // 0 counter-current, 1 co-current
     TRadioGroup* LayType = nullptr;  // 0 vertical, 1 horizontal
     QCheckBox* CBAuto = nullptr;

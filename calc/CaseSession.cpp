@@ -188,6 +188,9 @@ QString CaseSession::SetControl(Control c, const QString& name, const QString& v
         case Control::PhtD:
             m::PickPhase(d_, m::Side::Inner, static_cast<m::Phase>(i));
             break;
+        case Control::MixtD:
+            m::PickAgitator(d_, i);
+            break;
         case Control::SmD:
         case Control::PmD:
         case Control::TmD:

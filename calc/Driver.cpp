@@ -74,7 +74,8 @@ void ReadShown(const Case& c, m::CaseData& d) {
         {Control::HTrD, c.HTrD},         {Control::LarD, c.LarD},
         {Control::CmtsD, c.CmtsD},       {Control::PhtD, c.PhtD},
         {Control::HTtD, c.HTtD},         {Control::LatD, c.LatD},
-        {Control::CmttD, c.CmttD},       {Control::TmD, c.TmD}};
+        {Control::CmttD, c.CmttD},       {Control::TmD, c.TmD},
+        {Control::MixtD, c.MixtD}};
     for (const auto& [id, w] : controls)
         if (w) d.SetEnabled(id, w->isEnabled());
     ReadText(c.EditLHysysName, Control::EditLHysysName, d);
@@ -134,6 +135,7 @@ void ReadCase(const Case& c, m::CaseData& d) {
     choice(Control::CsminD, c.CsminD);
     choice(Control::PhrD, c.PhrD);
     choice(Control::PhtD, c.PhtD);
+    choice(Control::MixtD, c.MixtD);
     d.SetChoice(Control::FlowType, c.FlowType ? c.FlowType->ItemIndex() : -1);
     d.SetChoice(Control::LayType, c.LayType ? c.LayType->ItemIndex() : -1);
     d.SetAutoPipes(c.CBAuto && c.CBAuto->isChecked());

@@ -1,6 +1,7 @@
 #include "calc/Kettle.h"
 
 #include "calc/KernelCheck.h"
+#include "model/RootFinder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -111,6 +112,31 @@ FlowInfo NaturalConvectionWall(const StillIn& in) {
     f.correlation = "Churchill-Chu 竖壁自然对流";
     f.valid = true;
     return f;
+}
+
+FlowInfo StillContentsFilm(StillIn in, double overallDifference, double otherResistance) {
+    const char* what = "釜内自然对流膜系数";
+    RequireFinite(what, "夹套与釜内温差", overallDifference);
+    if (!(otherResistance >= 0) || !std::isfinite(otherResistance)) Fail(what, "热阻不能为负");
+    const double dt = std::fabs(overallDifference);
+    const auto film = [&](double h) {
+        in.wallDifference = dt / (1 + h * otherResistance);
+        return NaturalConvectionWall(in);
+    };
+    const double hMax = film(0).h; // the whole difference at the film
+    if (otherResistance == 0) return film(0);
+    // g(h) = h − h_nc(ΔT_w(h)) rises and is concave; Newton from a point left of the root
+    // (where g ≤ 0) climbs to it without overshooting.
+    const double start = film(hMax).h;
+    model::NewtonOptions o;
+    o.step = 1e-7;
+    o.relative = true;
+    o.tolerance = 1e-9 * hMax;
+    o.lower = 0;
+    o.upper = 2 * hMax;
+    const model::RootResult r = model::FindRoot([&](double h) { return h - film(h).h; }, start, o);
+    if (!r) Fail(what, model::RootMessage(r).c_str());
+    return film(r.x);
 }
 
 namespace {

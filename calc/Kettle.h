@@ -38,7 +38,7 @@ struct AgitatedIn {
 // 2004), section 14.4, vessel wall.
 // Outside a range the nearest constants are used and the information carries a warning.
 // Worked value (the paddle): D_T 0.8 m, D_a 0.4 m, 60 r/min, ρ 1050 kg/m³, μ 0.002 Pa·s,
-// λ 0.5 W/(m·K), c_p 3900 J/(kg·K): Re = 84 000, Pr = 15.6, h = 1 079 W/(m²·K).
+// λ 0.5 W/(m·K), c_p 3900 J/(kg·K): Re = 84 000, Pr = 15.6, h = 1 078.3 W/(m²·K).
 FlowInfo AgitatedFilm(const AgitatedIn& in);
 
 // Churchill and Chu, Int. J. Heat Mass Transfer 18 (1975) 1323, isothermal vertical plate, every
@@ -59,6 +59,12 @@ struct StillIn {
 // Still contents heated or cooled by the jacketed wall: h = Nu_L·λ/L with
 // Ra = g·β·ΔT·L³·ρ²·c_p/(μ·λ), g = 9.80665 m/s² (standard gravity).
 FlowInfo NaturalConvectionWall(const StillIn& in);
+
+// Still contents whose wall difference follows from their own film: the difference ΔT between
+// jacket and contents divides over the contents' film resistance 1/h and the others R (jacket
+// film, fouling and wall, referred to the inner surface), so ΔT_w = ΔT/(1 + h·R), and h is
+// found with NaturalConvectionWall at that ΔT_w (in.wallDifference is not read).
+FlowInfo StillContentsFilm(StillIn in, double overallDifference, double otherResistance);
 
 // The time a batch of mass M (heat capacity c) takes from t_1 to t_2 in a vessel of overall
 // coefficient U and area A, its contents well mixed. Kern, Process Heat Transfer (1950),

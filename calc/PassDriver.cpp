@@ -46,7 +46,8 @@ const std::vector<PassStep>& PassSteps() {
          StepSizing,
          {F::CsD, F::AcD, F::mD, F::ArD, F::LaD, F::SlD}},
         {12, "heat loss", StepHeatLoss, {F::QLD, F::HLPD}},
-        {13, "pressure drops", StepPressureDrop, {F::DpsD, F::DptD}},
+        {13, "batch time", StepBatchTime, {F::TbtD}},
+        {14, "pressure drops", StepPressureDrop, {F::DpsD, F::DptD}},
     };
     return steps;
 }

@@ -2,6 +2,8 @@
 // Each step tests its inputs, reads the fields in SI, calls its kernel and writes the results.
 #include "calc/AutoPipe.h"
 #include "calc/Film.h"
+#include "calc/KernelCheck.h"
+#include "calc/Kettle.h"
 #include "calc/PassSteps.h"
 #include "calc/PressureDrop.h"
 #include "calc/Sizing.h"
@@ -13,6 +15,8 @@
 #include "units/NumberFormat.h"
 
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <utility>
 
 namespace tubalon::engine {
@@ -227,9 +231,79 @@ StepOutcome StepAnnulusCondensing(Pass& p) {
     return StepOutcome::Continue;
 }
 
+namespace {
+
+// The kettle's agitated contents: the agitator's film at the jacketed wall. The through-flow
+// velocity is still shown (and read by the pressure drop) when the flow is given.
+StepOutcome AgitatedContents(Pass& p, kernel::Agitator type) {
+    if (!Need(p, {F::LdtD, F::diiD, F::MtD, F::CptD, F::DentD, F::DmixtD, F::NmixtD}))
+        return StepOutcome::Continue;
+    kernel::AgitatedIn in;
+    in.type = type;
+    in.vesselDiameter = V(p, F::diiD);
+    in.agitatorDiameter = V(p, F::DmixtD);
+    in.speed = V(p, F::NmixtD);
+    in.density = V(p, F::DentD);
+    in.viscosity = V(p, F::MtD);
+    in.conductivity = V(p, F::LdtD);
+    in.heatCapacity = V(p, F::CptD);
+    if (Have(p, {F::MtwD})) in.wallViscosity = V(p, F::MtwD);
+    p.s.innerFlow = kernel::AgitatedFilm(in);
+    Write(p, F::ktD, p.s.innerFlow.h);
+    if (Have(p, {F::WtD})) {
+        const double area = std::numbers::pi / 4 * in.vesselDiameter * in.vesselDiameter;
+        Write(p, F::UtD, V(p, F::WtD) / (in.density * area));
+    }
+    return StepOutcome::Continue;
+}
+
+// Resistances between jacket and contents other than the contents' film, referred to the
+// inner surface: jacket film (when known), fouling of both sides and the wall.
+double OtherResistances(const Pass& p) {
+    const double dO = V(p, F::dioD), dI = V(p, F::diiD);
+    double outer = kernel::WallResistance(dO, dI, ConductivityOf(p.d, Control::TmD));
+    if (Have(p, {F::krD}) && V(p, F::krD) > 0) outer += 1 / V(p, F::krD);
+    if (Have(p, {F::RsD})) outer += V(p, F::RsD);
+    return outer * dI / dO + (Have(p, {F::RtD}) ? V(p, F::RtD) : 0.0);
+}
+
+// Still contents: the larger of the through-flow film and natural convection at the jacketed
+// wall (the expansion coefficient given), the other named beside the one used.
+void StillContents(Pass& p, kernel::FilmResult& r) {
+    if (!Have(p, {F::BetatD, F::SlD, F::dioD, F::Tr1D, F::Tr2D, F::Tt1D, F::Tt2D})) return;
+    kernel::StillIn in;
+    const bool lying = p.d.Choice(Control::LayType) == 1;
+    // Lying, the wall's height is the vessel's diameter.
+    in.height = lying ? V(p, F::diiD) : V(p, F::SlD);
+    in.density = V(p, F::DentD);
+    in.viscosity = V(p, F::MtD);
+    in.conductivity = V(p, F::LdtD);
+    in.heatCapacity = V(p, F::CptD);
+    in.expansion = V(p, F::BetatD);
+    const double jacket = (V(p, F::Tr1D) + V(p, F::Tr2D)) / 2;
+    const double contents = (V(p, F::Tt1D) + V(p, F::Tt2D)) / 2;
+    kernel::FlowInfo still = kernel::StillContentsFilm(in, jacket - contents, OtherResistances(p));
+    if (lying) still.warnings.push_back("卧式釜的自然对流按高度等于釜内径的竖壁估算");
+    char other[120];
+    if (still.h > r.flow.h) {
+        std::snprintf(other, sizeof other, "（穿流值 %.4g W/(m²·K) 较小）", r.flow.h);
+        still.correlation = "无搅拌，取较大者：" + still.correlation + other;
+        r.h = still.h;
+        r.flow = std::move(still);
+    } else {
+        std::snprintf(other, sizeof other, "（自然对流值 %.4g W/(m²·K) 较小）", still.h);
+        r.flow.correlation = "无搅拌，取较大者：" + r.flow.correlation + other;
+    }
+}
+
+} // namespace
+
 StepOutcome StepInnerSinglePhase(Pass& p) {
-    if (p.d.Choice(Control::PhtD) != 0 ||
-        !Need(p, {F::LdtD, F::diiD, F::WtD, F::MtD, F::CptD, F::DentD}))
+    if (p.d.Choice(Control::PhtD) != 0) return StepOutcome::Continue;
+    const bool kettle = ShapeOf(p.d) == Shape::Kettle;
+    if (kettle && p.d.Choice(Control::MixtD) > 0)
+        return AgitatedContents(p, static_cast<kernel::Agitator>(p.d.Choice(Control::MixtD)));
+    if (!Need(p, {F::LdtD, F::diiD, F::WtD, F::MtD, F::CptD, F::DentD}))
         return StepOutcome::Continue;
     kernel::InnerSinglePhaseIn in;
     in.w = V(p, F::WtD);
@@ -244,6 +318,7 @@ StepOutcome StepInnerSinglePhase(Pass& p) {
     in.length = LengthOf(p);
     kernel::FilmResult r = kernel::InnerSinglePhase(in);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
+    if (kettle) StillContents(p, r);
     p.s.innerFlow = r.flow;
     Write(p, F::ktD, r.h);
     Write(p, F::UtD, r.u);
@@ -378,6 +453,33 @@ StepOutcome StepHeatLoss(Pass& p) {
     // within this call and what is shown belongs together.
     return std::fabs(ql - before) >= model::kResultTolerance * std::fabs(qr) ? StepOutcome::Restart
                                                                              : next;
+}
+
+StepOutcome StepBatchTime(Pass& p) {
+    // A kettle whose batch is given, its contents heated or cooled without changing phase.
+    if (ShapeOf(p.d) != Shape::Kettle || p.d.Choice(Control::PhtD) != 0 || !Have(p, {F::MbtD}))
+        return StepOutcome::Continue;
+    if (!Need(p, {F::KaD, F::dioD, F::SlD, F::CptD, F::Tt1D, F::Tt2D, F::Tr1D}))
+        return StepOutcome::Continue;
+    const double area = std::numbers::pi * V(p, F::dioD) * V(p, F::SlD);
+    const double mass = V(p, F::MbtD), cp = V(p, F::CptD), u = V(p, F::KaD);
+    const double start = V(p, F::Tt1D), end = V(p, F::Tt2D);
+    try {
+        double time = 0;
+        if (p.d.Choice(Control::PhrD) == 1) {
+            time = kernel::BatchTimeIsothermal(mass, cp, u, area, V(p, F::Tr1D), start, end);
+        } else {
+            if (!Need(p, {F::WrD, F::CprD})) return StepOutcome::Continue;
+            time = kernel::BatchTimeLiquidJacket(mass, cp, u, area, V(p, F::Tr1D), V(p, F::WrD),
+                                                 V(p, F::CprD), start, end);
+        }
+        Write(p, F::TbtD, time);
+    } catch (const kernel::KernelError& e) {
+        // The batch is an extra: the rest of the case stands without it.
+        const QString why = QString::fromUtf8(e.what());
+        if (!p.s.warnings.contains(why)) p.s.warnings << why;
+    }
+    return StepOutcome::Continue;
 }
 
 StepOutcome StepPressureDrop(Pass& p) {

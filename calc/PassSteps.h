@@ -17,6 +17,7 @@ StepOutcome StepMeanTemperature(Pass& p);    // 9
 StepOutcome StepOverallCoefficient(Pass& p); // 10
 StepOutcome StepSizing(Pass& p);             // 11
 StepOutcome StepHeatLoss(Pass& p);           // 12
-StepOutcome StepPressureDrop(Pass& p);       // 13
+StepOutcome StepBatchTime(Pass& p);          // 13
+StepOutcome StepPressureDrop(Pass& p);       // 14
 
 } // namespace tubalon::engine

@@ -484,8 +484,18 @@ std::string WriteCaseFile(const CaseData& d) {
     w.Line(QLatin1String(kBanner));
     w.Line(QLatin1String(kVersion));
     w.Line(QString());
-    for (const model::CaseItem& item : model::CaseFileOrder())
+    const auto items = model::CaseFileOrder();
+    for (const model::CaseItem& item : items.first(model::kOriginalCaseItemCount))
         WriteItem(w, d, item);
+    // The kettle's agitator and batch: written only when they are not as on a fresh page, so
+    // that other cases keep the records older versions read and write.
+    RecordWriter later, fresh;
+    static const CaseData freshCase;
+    for (const model::CaseItem& item : items.subspan(model::kOriginalCaseItemCount)) {
+        WriteItem(later, d, item);
+        WriteItem(fresh, freshCase, item);
+    }
+    if (later.Text() != fresh.Text()) w.Text() += later.Text();
     if (FirstNonGbk(w.Text()) >= 0) {
         // Refused before anything is written: GBK would turn the character into "?".
         const Page& page = ThePage();
@@ -651,6 +661,10 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
 
 void StagedCaseFile::ApplyTo(CaseData& d) const {
     if (!items_) return;
+    // What an older file lacks starts fresh; the records of a newer one then set it.
+    for (const model::CaseItem& item :
+         model::CaseFileOrder().subspan(model::kOriginalCaseItemCount))
+        d.Reset(item);
     for (const Items::Item& s : items_->list) {
         if (s.target == Target::UnitSelector) {
             d.SetUnitIndex(static_cast<Field>(s.index), s.number);

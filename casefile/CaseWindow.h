@@ -46,6 +46,9 @@ public:
     virtual void SetCalculationPaused(bool paused) = 0;
     // After records were applied: the phase rules, the shape rule and the progress display.
     virtual void ApplyCaseRules() = 0;
+    // Before a case file's records are applied: the controls older case files lack go back
+    // to a fresh page's state (the file's own records then set them).
+    virtual void ResetLaterControls() {}
     // Tells the implausible inputs of the case shown, once, in one box headed by intro.
     virtual void ReviewInputs(const QString& intro) = 0;
     // Runs the calculation once, as leaving a field does.

@@ -33,6 +33,7 @@ void ApplyPaused(TCaseWindow& w, const TStagedRecords& staged) {
         explicit Pause(TCaseWindow& win) : w(win) { w.SetCalculationPaused(true); }
         ~Pause() { w.SetCalculationPaused(false); }
     } pause(w);
+    w.ResetLaterControls();
     ApplyFormRecords(staged);
 }
 

@@ -89,6 +89,8 @@ CaseData::CaseData()
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         FieldSlot& s = fields_[i];
         const Look look = Info(static_cast<Field>(i)).look;
+        // The first unit of the list, as a fresh selector shows it (r/min for a speed).
+        s.factor = UnitsOf(Info(static_cast<Field>(i)).unit).items.front().value;
         s.provenance = look == Look::Input ? Provenance::Input : Provenance::Blank;
         s.enabled = look != Look::Off && look != Look::OffResult;
         s.readOnly = look == Look::Result || look == Look::ResultBlack || look == Look::OffResult;
@@ -107,6 +109,14 @@ CaseData::CaseData()
         }
         SetText(static_cast<Control>(i), info.initialText);
     }
+}
+
+void CaseData::Reset(const CaseItem& item) {
+    static const CaseData fresh;
+    if (item.isField)
+        field(item.field()) = fresh.field(item.field());
+    else
+        control(item.control()) = fresh.control(item.control());
 }
 
 void CaseData::Assign(Field f, std::string_view text) {

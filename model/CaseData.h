@@ -146,6 +146,9 @@ public:
     void SetReadOnly(Field f, bool on) { field(f).readOnly = on; }
     void SetBlueFont(Field f, bool on) { field(f).blueFont = on; }
 
+    // Back to the state of a fresh page (text, unit, provenance, states; a choice its first item).
+    void Reset(const CaseItem& item);
+
     // ---- the other controls ----
     // Lists and radio groups: the item picked, -1 none; the check box: 1 ticked, 0 not.
     int Choice(Control c) const { return control(c).choice; }

@@ -54,6 +54,8 @@ bool RuleHolds(const CaseData& d, EnableWhen when) {
         return d.phase(Side::Inner) == Phase::Condensing;
     case EnableWhen::Design:
         return d.mode() == Mode::Design;
+    case EnableWhen::Agitated:
+        return d.shape() == Shape::Kettle && d.Choice(Control::MixtD) > 0;
     }
     return false;
 }
@@ -72,6 +74,13 @@ void ApplyShapeRule(CaseData& d) {
     const Shape s = d.shape();
     EnableGroup(d, EnableWhen::Helical, s == Shape::Helical);
     EnableGroup(d, EnableWhen::Kettle, s == Shape::Kettle);
+    EnableGroup(d, EnableWhen::Agitated, RuleHolds(d, EnableWhen::Agitated));
+    // The batch time is a result: enabled with the kettle, never an input.
+    if (d.Enabled(Field::TbtD)) {
+        d.SetReadOnly(Field::TbtD, true);
+        d.SetProvenance(Field::TbtD,
+                        d.Filled(Field::TbtD) ? Provenance::Computed : Provenance::Blank);
+    }
     switch (s) {
     case Shape::Straight:
         d.lengthMeaning = LengthMeaning::PassLength;
@@ -91,6 +100,10 @@ void ApplyShapeRule(CaseData& d) {
 void ApplyPlacementRule(CaseData& d) {
     d.lengthMeaning = d.placement() == Placement::Horizontal ? LengthMeaning::KettleLength
                                                              : LengthMeaning::KettleHeight;
+}
+
+void ApplyAgitatorRule(CaseData& d) {
+    EnableGroup(d, EnableWhen::Agitated, RuleHolds(d, EnableWhen::Agitated));
 }
 
 void ApplyPhaseRule(CaseData& d, Side s) {
@@ -142,6 +155,11 @@ void PickPlacement(CaseData& d, Placement p) {
     ApplyPlacementRule(d);
 }
 
+void PickAgitator(CaseData& d, int type) {
+    d.SetChoice(Control::MixtD, type);
+    ApplyAgitatorRule(d);
+}
+
 void PickPhase(CaseData& d, Side s, Phase p) {
     d.SetPhase(s, p);
     // Only the annulus list clears the computed fields, before its phase rule.
@@ -176,6 +194,9 @@ Progress ProgressOf(const CaseData& d) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const auto f = static_cast<Field>(i);
         if (!d.Enabled(f)) continue;
+        // An optional input left empty, and the result only it brings, are not missing.
+        const Role role = Info(f).role;
+        if ((role == Role::Optional || role == Role::OptionalResult) && !d.Filled(f)) continue;
         ++p.enabled;
         if (d.Filled(f)) ++p.filled;
     }

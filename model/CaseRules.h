@@ -20,10 +20,13 @@ std::string_view CaptionOf(const CaseData& d, Field f);
 std::string HelpHeading(const CaseData& d, Field f);
 
 // Shape picked: the pitch only for the helical coil (an empty pitch becomes 1.5), the space
-// time and the placement only for the kettle, and the length relabelled.
+// time, the placement, the agitator and the batch only for the kettle, and the length
+// relabelled.
 void ApplyShapeRule(CaseData& d);
 // Placement picked: the kettle's length relabelled.
 void ApplyPlacementRule(CaseData& d);
+// Agitator picked: its diameter, speed and wall viscosity only for a stirred kettle.
+void ApplyAgitatorRule(CaseData& d);
 // Phase of a side picked: the latent heat, vapour density and viscosity, vapour velocity,
 // non-condensable share (and, inside, vapour pressure) only while the side condenses. The
 // vapour velocities that are on stay results.
@@ -42,6 +45,7 @@ void ApplyOpenedCaseRules(CaseData& d);
 // The user's picks, each with its rule, as the page runs them.
 void PickShape(CaseData& d, Shape s);
 void PickPlacement(CaseData& d, Placement p);
+void PickAgitator(CaseData& d, int type);
 void PickPhase(CaseData& d, Side s, Phase p);
 void PickMode(CaseData& d, Mode m);
 void ClickAutoPipes(CaseData& d, bool ticked);
@@ -51,7 +55,8 @@ void ClickFlow(CaseData& d, FlowArrangement f);
 // case an enabled, editable input.
 void ClearFieldCommand(CaseData& d, Field f, bool confirmed);
 
-// Completeness: of the enabled fields, how many are filled.
+// Completeness: of the enabled fields, how many are filled (an optional one left empty does
+// not count).
 struct Progress {
     int enabled = 0;
     int filled = 0;

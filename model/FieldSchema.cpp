@@ -61,23 +61,29 @@ constexpr std::array<FieldInfo, kFieldCount> kFields = {{
     {dtvD,  "蒸汽密度",     U::Density,      G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    53, 51, "SBP2v", kMaterialHint},
     {PtvD,  "蒸汽压力",     U::Pressure,     G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    54, 52},
     {MtvD,  "蒸汽动力粘度", U::Viscosity,    G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    55, 54},
-    {EtD,   "绝对粗糙度",   U::Length,       G::TubeParams,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             57, 55, "SBP5", kRoughnessHint},
-    {dioD,  "管外径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             58, 56, "SBDi", kPipeHint},
-    {diiD,  "管内径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             59, 57},
-    {TimeD, "夹套釜空时",   U::Time,         G::TubeParams,  R::Both,   L::Off,         X::Calculate,      C::Modified,           E::Kettle,             61, 59},
-    {UtvD,  "蒸汽流速",     U::Velocity,     G::TubeParams,  R::Result, L::Off,         X::None,           C::Modified,           E::InnerCondensing,    62, 60},
-    {UtD,   "流速",         U::Velocity,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             63, 61},
-    {DptD,  "压力降",       U::Pressure,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             64, 62},
-    {RtD,   "污垢热阻",     U::Fouling,      G::TubeParams,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             65, 63},
-    {ktD,   "膜系数",       U::Coefficient,  G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             66, 64},
-    {QaD,   "传递热量",     U::HeatFlow,     G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             67, 65},
-    {AdtD,  "平均温度差",   U::Temperature,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             68, 66},
-    {KaD,   "总传热系数",   U::Coefficient,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             69, 67},
-    {AcD,   "理论面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             70, 68},
-    {ArD,   "实际面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             71, 69},
-    {HLPD,  "壳程热损",     U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             72, 70},
-    {CsD,   "实际富裕度",   U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             73, 71},
-    {LaD,   "总管长",       U::Length,       G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             74, 72},
+    {EtD,   "绝对粗糙度",   U::Length,       G::TubeParams,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             57, 62, "SBP5", kRoughnessHint},
+    {dioD,  "管外径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             58, 63, "SBDi", kPipeHint},
+    {diiD,  "管内径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             59, 64},
+    {TimeD, "夹套釜空时",   U::Time,         G::TubeParams,  R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             61, 66},
+    {UtvD,  "蒸汽流速",     U::Velocity,     G::TubeParams,  R::Result, L::Off,         X::None,           C::Modified,           E::InnerCondensing,    62, 67},
+    {UtD,   "流速",         U::Velocity,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             63, 68},
+    {DptD,  "压力降",       U::Pressure,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             64, 69},
+    {RtD,   "污垢热阻",     U::Fouling,      G::TubeParams,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             65, 70},
+    {ktD,   "膜系数",       U::Coefficient,  G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             66, 71},
+    {QaD,   "传递热量",     U::HeatFlow,     G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             67, 72},
+    {AdtD,  "平均温度差",   U::Temperature,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             68, 73},
+    {KaD,   "总传热系数",   U::Coefficient,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             69, 74},
+    {AcD,   "理论面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             70, 75},
+    {ArD,   "实际面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             71, 76},
+    {HLPD,  "壳程热损",     U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             72, 77},
+    {CsD,   "实际富裕度",   U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             73, 78},
+    {LaD,   "总管长",       U::Length,       G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             74, 79},
+    {DmixtD,"搅拌器直径",   U::Length,       G::Agitation,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::Agitated,           76, 56},
+    {NmixtD,"搅拌转速",     U::Speed,        G::Agitation,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::Agitated,           77, 57},
+    {MtwD,  "壁温粘度",     U::Viscosity,    G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Agitated,           78, 58},
+    {BetatD,"体积膨胀系数", U::Expansion,    G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             79, 59},
+    {MbtD,  "批量",         U::Mass,         G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             80, 60},
+    {TbtD,  "间歇时间",     U::Time,         G::Agitation,   R::OptionalResult, L::OffResult, X::None,         C::Modified,           E::Kettle,             81, 61},
 }};
 
 constexpr std::string_view kFlows[] = {"逆流", "并流"};
@@ -87,6 +93,7 @@ constexpr std::string_view kMargins[] = {"-30", "-20", "-10", "-5", "0",  "5",  
 constexpr std::string_view kShapes[] = {"直管套管", "螺旋套管", "夹套釜"};
 constexpr std::string_view kPlacements[] = {"立式", "卧式"};
 constexpr std::string_view kPhases[] = {"单相流体", "蒸气冷凝"};
+constexpr std::string_view kAgitators[] = {"无搅拌", "桨式", "涡轮式", "推进式", "锚式"};
 
 using K = ControlKind;
 using S = ItemSource;
@@ -109,14 +116,15 @@ constexpr std::array<ControlInfo, kControlCount> kControls = {{
     {Control::HTtD,           K::Edit,       "流体类型",     "HTtL",     "",  G::TubeProps,   E::Always,             X::None,       42, 40, S::Own, {}, 0, "", L::Result},
     {Control::LatD,           K::Edit,       "不凝气体",     "LatL",     "%", G::TubeProps,   E::InnerCondensing,    X::Calculate,  43, 41, S::Own, {}, 0, "0.00", L::Off},
     {Control::CmttD,          K::Note,       "注释",         "CmttL",    "",  G::TubeProps,   E::Always,             X::Calculate,  56, 53, S::Own, {}, 0, "注释"},
-    {Control::TmD,            K::List,       "管子材质",     "TmL",      "",  G::TubeParams,  E::Always,             X::Calculate,  60, 58, S::PipeMaterials},
+    {Control::TmD,            K::List,       "管子材质",     "TmL",      "",  G::TubeParams,  E::Always,             X::Calculate,  60, 65, S::PipeMaterials},
+    {Control::MixtD,          K::List,       "搅拌形式",     "MixtL",    "",  G::Agitation,   E::Kettle,             X::Calculate,  75, 55, S::Own, kAgitators, 0},
 }};
 // clang-format on
 
 constexpr std::array<std::string_view, kControlCount> kControlNames = {
-    "FlowType", "CalTypeD", "CsminD", "EditLHysysName", "CBAuto", "ShapeD",
-    "LayType",  "SmD",      "PmD",    "PhrD",           "HTrD",   "LarD",
-    "CmtsD",    "PhtD",     "HTtD",   "LatD",           "CmttD",  "TmD"};
+    "FlowType", "CalTypeD", "CsminD", "EditLHysysName", "CBAuto", "ShapeD", "LayType", "SmD",
+    "PmD",      "PhrD",     "HTrD",   "LarD",           "CmtsD",  "PhtD",   "HTtD",    "LatD",
+    "CmttD",    "TmD",      "MixtD"};
 
 constexpr std::array<GroupInfo, static_cast<std::size_t>(Group::Count)> kGroups = {{
     {G::Basic, "GBBasic", "基本参数", ""},
@@ -125,6 +133,7 @@ constexpr std::array<GroupInfo, static_cast<std::size_t>(Group::Count)> kGroups 
     {G::TubeProps, "GBTubeProps", "管程物性及热量平衡", "内管"},
     {G::TubeParams, "GBTubeParams", "管程参数及计算结果", "内管"},
     {G::Summary, "GBSummary", "简明计算结果", "内管"},
+    {G::Agitation, "GBKettle", "搅拌与间歇", "内管"},
 }};
 
 // Each table is in the order of its enum; the file and tab positions of both tables together
@@ -271,6 +280,12 @@ constexpr ReportEntry kReport[] = {
     Row(dioD),
     Row(diiD),
     Row(Control::TmD, 20),
+    Row(Control::MixtD, -1, false, true),
+    Row(DmixtD),
+    Row(NmixtD),
+    Row(MtwD),
+    Row(BetatD),
+    Row(MbtD),
     Row(UtvD),
     Row(UtD),
     Row(DptD),
@@ -286,6 +301,7 @@ constexpr ReportEntry kReport[] = {
     Row(AcD),
     Row(ArD),
     Row(CsD),
+    Row(TbtD),
 };
 
 // The factor comes before the text: reading it converts the old text, which the stored text

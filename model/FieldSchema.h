@@ -11,7 +11,9 @@
 // DHtD the latent heats, DrvD and dtvD the vapour densities. Without a side letter: dooD/doiD
 // the outer pipe's outer/inner diameter, dioD/diiD the inner pipe's, SlD the pass length (coil
 // diameter, kettle height or length), mD the passes, and the summary results QaD, AdtD, KaD,
-// AcD, ArD, HLPD, CsD, LaD.
+// AcD, ArD, HLPD, CsD, LaD. The kettle's own: MixtD the agitator type, DmixtD and NmixtD its
+// diameter and speed, MtwD the contents' viscosity at the wall, BetatD their expansion
+// coefficient, MbtD the batch mass and TbtD the batch time.
 #pragma once
 
 #include "model/UnitTable.h"
@@ -32,7 +34,7 @@ namespace tubalon::model {
     X(Tw) X(Ta) X(Wr) X(Tr1) X(Tr2) X(Qr) X(QL) X(Cpr) X(Denr) X(Mr) X(Ldr) X(DHr) X(Drv)      \
     X(Mrv) X(Wt) X(Tt1) X(Tt2) X(Qt) X(Cpt) X(Dent) X(Mt) X(Ldt) X(DHt) X(dtv) X(Ptv) X(Mtv)   \
     X(Et) X(dio) X(dii) X(Time) X(Utv) X(Ut) X(Dpt) X(Rt) X(kt) X(Qa) X(Adt) X(Ka) X(Ac) X(Ar) \
-    X(HLP) X(Cs) X(La)
+    X(HLP) X(Cs) X(La) X(Dmixt) X(Nmixt) X(Mtw) X(Betat) X(Mbt) X(Tbt)
 // clang-format on
 
 enum class Field : std::uint8_t {
@@ -63,6 +65,7 @@ enum class Control : std::uint8_t {
     LatD,
     CmttD,
     TmD,
+    MixtD,
     Count
 };
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::Count);
@@ -82,6 +85,7 @@ enum class Group : std::uint8_t {
     TubeProps,
     TubeParams,
     Summary,
+    Agitation, // the kettle's agitator and batch ("内管")
     Count
 };
 
@@ -92,8 +96,10 @@ struct GroupInfo {
     std::string_view side;  // caption of the side box around it, empty for the basic group
 };
 
-// Role in the calculation: an input, a result, or an input the calculation may fill.
-enum class Role : std::uint8_t { Input, Result, Both };
+// Role in the calculation: an input, a result, or an input the calculation may fill; an
+// optional input the calculation does without when it is empty, and a result only such an
+// input brings (the batch time of a batch).
+enum class Role : std::uint8_t { Input, Result, Both, Optional, OptionalResult };
 
 // Look of a fresh page: Input white and editable; InputGrey grey but editable; Result grey and
 // read-only in a blue font; ResultBlack the same in black; Off disabled; OffResult disabled and
@@ -116,6 +122,7 @@ enum class EnableWhen : std::uint8_t {
     AnnulusCondensing, // PhrD "蒸气冷凝"
     InnerCondensing,   // PhtD "蒸气冷凝"
     Design,            // CalTypeD "设计型"
+    Agitated,          // ShapeD "夹套釜" and MixtD other than "无搅拌"
 };
 
 struct FieldInfo {
@@ -211,6 +218,9 @@ struct CaseItem {
 };
 inline constexpr std::size_t kCaseItemCount = kFieldCount + kControlCount;
 std::span<const CaseItem> CaseFileOrder();
+// Case files written before the kettle's agitator and batch hold the first this many items of
+// CaseFileOrder(); the items after them open in their fresh state from such a file.
+inline constexpr std::size_t kOriginalCaseItemCount = 75;
 std::span<const CaseItem> TabOrder();
 
 // ---- case files ------------------------------------------------------------------------

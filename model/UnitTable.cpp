@@ -57,27 +57,19 @@ constexpr UnitItem kTime[] = {{"S", "1", 1}, {"min", "60", 60}, {"h", "3600", 36
 constexpr UnitItem kArea[] = {
     {"m2", "1", 1}, {"dm2", "0.01", 0.01}, {"cm2", "1e-04", 1e-4}, {"mm2", "1e-06", 1e-6}};
 constexpr UnitItem kPercent[] = {{"%", "1", 1}};
+// Rotational speed: one revolution per minute is 1/60 r/s (SI value in r/s, as the agitator
+// correlations take N).
+constexpr UnitItem kSpeed[] = {{"r/min", "0.016666666666666666", 1 / 60.0}, {"r/s", "1", 1}};
+constexpr UnitItem kExpansion[] = {{"1/K", "1", 1}};
+constexpr UnitItem kMass[] = {{"kg", "1", 1}, {"t", "1000", 1000}};
 
 // In the order of UnitKind.
 const std::array<UnitList, static_cast<std::size_t>(UnitKind::Count)> kLists = {{
-    {kLength, 36},
-    {kVelocity, 38},
-    {kCoefficient, 43},
-    {kFouling, 38},
-    {kPressure, 41},
-    {kTemperature, 35},
-    {kPasses, 38},
-    {kPitch, 42},
-    {kMassFlow, 35},
-    {kSpecificHeat, 42},
-    {kHeatFlow, 38},
-    {kViscosity, 41},
-    {kConductivity, 42},
-    {kDensity, 41},
-    {kLatentHeat, 41},
-    {kTime, 36},
-    {kArea, 37},
-    {kPercent, 35},
+    {kLength, 36},      {kVelocity, 38},  {kCoefficient, 43},  {kFouling, 38},  {kPressure, 41},
+    {kTemperature, 35}, {kPasses, 38},    {kPitch, 42},        {kMassFlow, 35}, {kSpecificHeat, 42},
+    {kHeatFlow, 38},    {kViscosity, 41}, {kConductivity, 42}, {kDensity, 41},  {kLatentHeat, 41},
+    {kTime, 36},        {kArea, 37},      {kPercent, 35},      {kSpeed, 36},    {kExpansion, 35},
+    {kMass, 35},
 }};
 
 } // namespace

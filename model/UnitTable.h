@@ -29,6 +29,9 @@ enum class UnitKind : std::uint8_t {
     Time,
     Area,
     Percent,
+    Speed,
+    Expansion,
+    Mass,
     Count
 };
 

@@ -143,12 +143,15 @@ QList<ReportLine> BuildReport(const QWidget& window, const QString& statusText,
     b.Heading(QStringLiteral("      管程参数及计算结果"));
     b.Fields({"EtD", "dioD", "diiD"});
     b.Text("TmL", "TmD", dash, 20);
+    if (const QWidget* mixt = Child(window, "MixtD"); mixt && mixt->isEnabled())
+        b.Text("MixtL", "MixtD", dash);
+    b.Fields({"DmixtD", "NmixtD", "MtwD", "BetatD", "MbtD"});
     b.Fields({"UtvD", "UtD", "DptD", "RtD", "ktD"});
     b.Flow(flow.inner);
 
     b.Heading(QStringLiteral("    3.简明计算结果"));
     b.Row(QStringLiteral("运行结果"), statusText, dash);
-    b.Fields({"QaD", "AdtD", "HLPD", "LaD", "KaD", "AcD", "ArD", "CsD"});
+    b.Fields({"QaD", "AdtD", "HLPD", "LaD", "KaD", "AcD", "ArD", "CsD", "TbtD"});
     // A correlation outside its range or an unusual velocity, one line each.
     for (const QString& w : flow.warnings)
         b.lines_.append({WarningLine(w), false, 0});

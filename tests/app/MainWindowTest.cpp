@@ -77,16 +77,16 @@ private slots:
     void initialWindow() {
         QCOMPARE(w->windowTitle(), QString("Tubalon"));
         QCOMPARE(w->size(), QSize(1024, 768));
-        QCOMPARE(w->NumericFields().size(), 57);
+        QCOMPARE(w->NumericFields().size(), 63);
         int selectors = 0;
         for (QWidget* c : w->Components())
             if (auto* u = qobject_cast<TComboBoxU*>(c)) {
                 ++selectors;
                 QVERIFY(u->Associated());
                 QCOMPARE(u->currentIndex(), 0);
-                QCOMPARE(u->Associated()->Exchange(), 1.0);
+                QCOMPARE(u->Associated()->Exchange(), TComboBoxU::FactorOf(u->itemText(0)));
             }
-        QCOMPARE(selectors, 57);
+        QCOMPARE(selectors, 63);
         // Component order starts as the case file expects.
         QStringList first;
         for (QWidget* c : w->Components())

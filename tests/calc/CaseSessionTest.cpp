@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace tubalon;
 using engine::CaseSession;
@@ -188,4 +189,59 @@ TEST_F(CaseSessionTest, ProgressIsNeverDoneForAnIncompleteCall) {
     s.State().incomplete = QStringLiteral("缺少数据：质量流量");
     EXPECT_EQ(s.Progress().percent, 99);
     EXPECT_EQ(s.Progress().bar, 99);
+}
+
+// The shipped kettle: a paddle-stirred batch heated by steam in the jacket.
+class KettleSession : public CaseSessionTest {
+protected:
+    void SetUp() override {
+        const Script script = ReadScript("kettle");
+        ASSERT_FALSE(script.sets.isEmpty());
+        ASSERT_EQ(s.SetAll(script.sets), QString());
+        ASSERT_TRUE(s.Messages().isEmpty());
+        ASSERT_TRUE(s.State().incomplete.isEmpty());
+    }
+    double V(Field f) const { return s.Data().SI(f); }
+};
+
+TEST_F(KettleSession, PaddleFilmAndBatchTimeFromTheCasesOwnCoefficientAndArea) {
+    // Chilton-Drew-Jebens: 0.36·Re^(2/3)·Pr^(1/3)·λ/D_T with Re 84 000, Pr 15.6.
+    EXPECT_NEAR(V(Field::ktD), 1078.31, 0.01);
+    EXPECT_NE(s.State().innerFlow.correlation.find("Chilton-Drew-Jebens"), std::string::npos);
+    // Condensing jacket: θ = M·c/(U·A)·ln((Ts − t1)/(Ts − t2)), A = π·d_o·H as built.
+    const double area = std::numbers::pi * V(Field::dioD) * V(Field::SlD);
+    const double expected =
+        V(Field::MbtD) * V(Field::CptD) / (V(Field::KaD) * area) *
+        std::log((V(Field::Tr1D) - V(Field::Tt1D)) / (V(Field::Tr1D) - V(Field::Tt2D)));
+    EXPECT_NEAR(V(Field::TbtD), expected, 1e-3 * expected);
+}
+
+TEST_F(KettleSession, WallViscosityRaisesTheFilmOfAHeatedProduct) {
+    ASSERT_EQ(s.Set("MtwD", "0.001"), QString());
+    EXPECT_NEAR(V(Field::ktD), 1078.31 * std::pow(2.0, 0.14), 0.02);
+}
+
+TEST_F(KettleSession, StillContentsTakeTheLargerOfThroughFlowAndNaturalConvection) {
+    ASSERT_EQ(s.Set("MixtD", "0"), QString());
+    // Without an agitator its diameter and speed are off; the film is the through-flow one.
+    EXPECT_FALSE(s.Data().Enabled(Field::DmixtD));
+    EXPECT_FALSE(s.Data().Enabled(Field::NmixtD));
+    const double throughFlow = V(Field::ktD);
+    EXPECT_LT(throughFlow, 50);
+    ASSERT_EQ(s.Set("BetatD", "0.0005"), QString());
+    const std::string& used = s.State().innerFlow.correlation;
+    EXPECT_NE(used.find("无搅拌，取较大者：Churchill-Chu"), std::string::npos) << used;
+    EXPECT_GT(V(Field::ktD), 300); // still water-like contents: several hundred W/(m²·K)
+    EXPECT_LT(V(Field::ktD), 1500);
+}
+
+// The optional wall viscosity, expansion coefficient and batch (and the batch time it brings)
+// count as missing neither filled nor empty.
+TEST_F(KettleSession, OptionalInputsAreNeverMissing) {
+    const model::Progress before = s.Progress();
+    ASSERT_EQ(s.SetAll({"MbtD=", "MtwD=0.001", "BetatD=0.0005"}), QString());
+    EXPECT_FALSE(s.Data().Filled(Field::TbtD));
+    EXPECT_TRUE(s.State().incomplete.isEmpty());
+    EXPECT_EQ(s.Progress().percent, before.percent);
+    EXPECT_EQ(s.Progress().enabled, before.enabled);
 }

@@ -31,8 +31,8 @@ TEST(AgitatedFilm, PaddleWorkedValue) {
     const FlowInfo f = AgitatedFilm(Kettle());
     EXPECT_NEAR(f.re, 84000, 1e-9);
     EXPECT_NEAR(f.pr, 15.6, 1e-12);
-    // 0.36·Re^(2/3)·Pr^(1/3)·λ/D_T = 0.36 × 1918.9 × 2.4987 × 0.625
-    EXPECT_NEAR(f.h, 1078.8, 1078.8 * 0.001);
+    // 0.36·Re^(2/3)·Pr^(1/3)·λ/D_T = 0.36 × 1918.02 × 2.49867 × 0.625 = 1078.31
+    EXPECT_NEAR(f.h, 1078.31, 0.01);
     EXPECT_TRUE(f.warnings.empty());
     EXPECT_NE(f.correlation.find("Chilton-Drew-Jebens"), std::string::npos);
 }
@@ -118,6 +118,25 @@ TEST(NaturalConvectionWall, FromProperties) {
     EXPECT_LT(f.h, 1500);
     in.wallDifference = -10; // cooling: the same coefficient
     EXPECT_DOUBLE_EQ(NaturalConvectionWall(in).h, f.h);
+}
+
+// The wall difference found is the share of the overall difference that the film takes:
+// ΔT_w·h = (ΔT − ΔT_w)/R, the heat flux through the film equal to that through the rest.
+TEST(StillContentsFilm, SharesTheDifferenceWithTheOtherResistances) {
+    const StillIn in{1.0, 992.2, 0.000653, 0.631, 4179, 3.85e-4, 0};
+    for (const double r : {1e-4, 1e-3, 5e-3}) {
+        const FlowInfo f = StillContentsFilm(in, 40, r);
+        const double wall = 40 / (1 + f.h * r);
+        StillIn at = in;
+        at.wallDifference = wall;
+        EXPECT_NEAR(f.h, NaturalConvectionWall(at).h, 1e-6 * f.h) << r;
+        EXPECT_NEAR(f.h * wall, (40 - wall) / r, 1e-6 * f.h * wall) << r;
+    }
+    // Nothing else in the way: the whole difference at the film.
+    StillIn all = in;
+    all.wallDifference = 40;
+    EXPECT_DOUBLE_EQ(StillContentsFilm(in, 40, 0).h, NaturalConvectionWall(all).h);
+    EXPECT_THROW(StillContentsFilm(in, 40, -1), KernelError);
 }
 
 // The batch's heat balance integrated in small steps: M·c·dt/dθ = q(t).

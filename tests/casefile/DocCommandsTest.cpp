@@ -2,6 +2,7 @@
 #include "casefile/DocCommands.h"
 #include "app/UnitMain.h"
 #include "app/WindowTool.h"
+#include "casefile/CaseFileModel.h"
 #include "casefile/MruUnit.h"
 #include "casefile/SaveFormData.h"
 #include "units/Colors.h"
@@ -81,9 +82,9 @@ struct Session {
     }
 };
 
-// Every record of a window as written, for comparing whole states.
+// Every record of a window as it saves them, for comparing whole states.
 QByteArray Snapshot(const TFormTubalon& w) {
-    return WriteFormRecords(w.Components(), false, CaseExcludedNames());
+    return QByteArray::fromStdString(casefile::WriteCaseFile(*w.CaseModel()));
 }
 
 } // namespace

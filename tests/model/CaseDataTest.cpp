@@ -32,7 +32,7 @@ TEST(CaseData, FreshCaseHasThePageLooks) {
         const auto f = static_cast<Field>(i);
         EXPECT_FALSE(d.Filled(f)) << Name(f);
         EXPECT_EQ(d.Unit(f), 0);
-        EXPECT_EQ(d.Factor(f), 1.0);
+        EXPECT_EQ(d.Factor(f), UnitsOf(Info(f).unit).items[0].value);
     }
     EXPECT_EQ(d.shape(), Shape::Straight);
     EXPECT_EQ(d.mode(), Mode::Design);

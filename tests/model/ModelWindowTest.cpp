@@ -761,7 +761,8 @@ private slots:
                 SAME(Q(d.material(list).name), ItemName(item), name);
                 SAME(d.material(list).conductivity, TComboBoxU::FactorOf(item), name);
             }
-            const QByteArray saved = WriteFormRecords(w->Components(), false, {"REReport"});
+            const QByteArray saved =
+                QByteArray::fromStdString(casefile::WriteCaseFile(*w->CaseModel()));
             QCOMPARE(QByteArray::fromStdString(casefile::WriteCaseFile(d)), saved);
         };
         const QStringList files =

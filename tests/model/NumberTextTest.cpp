@@ -207,7 +207,8 @@ TEST(UnitTable, FactorsAreTheirTexts) {
         const auto kind = static_cast<UnitKind>(k);
         const UnitList& list = UnitsOf(kind);
         ASSERT_FALSE(list.items.empty());
-        EXPECT_EQ(list.items[0].value, 1.0) << k; // item 0 is the SI unit
+        // Item 0 is the SI unit, but for the speed: agitators are rated in r/min.
+        EXPECT_EQ(list.items[0].value, kind == UnitKind::Speed ? 1 / 60.0 : 1.0) << k;
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             long double n = 0;
             ASSERT_TRUE(ParseNumber(TrimBlanks(list.items[i].factor), n)) << list.items[i].unit;

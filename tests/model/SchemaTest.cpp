@@ -36,18 +36,24 @@ TEST(Schema, CaseFileStartsAsStoredFilesDo) {
     for (const CaseItem& item : CaseFileOrder().first(9))
         first += std::string(item.name()) + " ";
     EXPECT_EQ(first, "FlowType CalTypeD CsminD EditLHysysName CBAuto ShapeD LayType doiD mD ");
-    int records = 0;
-    for (const CaseItem& item : CaseFileOrder())
-        records += item.isField ? static_cast<int>(FieldRecords().size()) + 1
-                                : static_cast<int>(RecordsOf(Info(item.control()).kind).size());
-    EXPECT_EQ(records, 375);
+    const auto count = [](std::span<const CaseItem> items) {
+        int records = 0;
+        for (const CaseItem& item : items)
+            records += item.isField ? static_cast<int>(FieldRecords().size()) + 1
+                                    : static_cast<int>(RecordsOf(Info(item.control()).kind).size());
+        return records;
+    };
+    // The records of files written before the kettle's agitator, then the agitator and batch.
+    EXPECT_EQ(count(CaseFileOrder().first(kOriginalCaseItemCount)), 375);
+    EXPECT_EQ(CaseFileOrder()[kOriginalCaseItemCount].name(), "MixtD");
+    EXPECT_EQ(count(CaseFileOrder()), 375 + 1 + 6 * 6);
 }
 
 // Results have no exit handler and start read-only or off; inputs calculate when left.
 TEST(Schema, RolesAgreeWithHandlersAndLooks) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldInfo& f = Info(static_cast<Field>(i));
-        const bool result = f.role == Role::Result;
+        const bool result = f.role == Role::Result || f.role == Role::OptionalResult;
         EXPECT_EQ(f.exit == OnExit::None, result) << Name(f.id);
         if (result) {
             EXPECT_TRUE(f.look == Look::Result || f.look == Look::ResultBlack ||

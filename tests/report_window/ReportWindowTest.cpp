@@ -274,6 +274,14 @@ public:
         Field("管外径", "dioD", "m");
         Field("管内径", "diiD", "m");
         Text(U("管子材质"), U("低碳钢") + QString(17, QChar(' ')), dash);
+        // The kettle's agitator and batch (the examples' kettle has a paddle and a batch).
+        const bool kettle = !e.lay.isEmpty();
+        if (kettle) Text(U("搅拌形式"), U("桨式"), dash);
+        Field("搅拌器直径", "DmixtD", "m", kettle);
+        Field("搅拌转速", "NmixtD", "r/min", kettle);
+        Field("壁温粘度", "MtwD", "N.S/m2", kettle);
+        Field("体积膨胀系数", "BetatD", "1/K", kettle);
+        Field("批量", "MbtD", "kg", kettle);
         Field("蒸汽流速", "UtvD", "m/s", e.innerSteam);
         Field("流速", "UtD", "m/s");
         Field("压力降", "DptD", "N/m2");
@@ -291,6 +299,7 @@ public:
         Field("理论面积", "AcD", "m2");
         Field("实际面积", "ArD", "m2");
         Field("实际富裕度", "CsD", "%");
+        Field("间歇时间", "TbtD", "S", kettle);
         for (const QString& warning : FlowWarnings(w.CaseFields(), w.State()))
             Line(QString(8, QChar(' ')) + U("警告：") + warning, 0);
     }

@@ -107,10 +107,11 @@ TEST(UnitLists, FactorsAndBarColumns) {
     EXPECT_EQ(UnitItems(UnitKind::Length)[0].indexOf('|'), 35);
     EXPECT_EQ(UnitItems(UnitKind::Coefficient)[5].indexOf('|'), 42);
     EXPECT_THROW(TComboBoxU::FactorOf("kg"), EConvertError);
-    for (int k = 0; k <= static_cast<int>(UnitKind::Percent); ++k) {
+    for (int k = 0; k < static_cast<int>(UnitKind::Count); ++k) {
         const QStringList items = UnitItems(static_cast<UnitKind>(k));
         ASSERT_FALSE(items.isEmpty());
-        EXPECT_DOUBLE_EQ(TComboBoxU::FactorOf(items[0]), 1.0);
+        EXPECT_DOUBLE_EQ(TComboBoxU::FactorOf(items[0]),
+                         tubalon::model::UnitsOf(static_cast<UnitKind>(k)).items[0].value);
         for (const QString& it : items)
             EXPECT_GT(TComboBoxU::FactorOf(it), 0);
     }

@@ -90,6 +90,11 @@ const Unit kUnits[] = {
     {UnitKind::Area, "cm2", 1e-4},
     {UnitKind::Area, "mm2", 1e-6},
     {UnitKind::Percent, "%", 1},
+    {UnitKind::Speed, "r/min", 1 / 60.0},
+    {UnitKind::Speed, "r/s", 1},
+    {UnitKind::Expansion, "1/K", 1},
+    {UnitKind::Mass, "kg", 1},
+    {UnitKind::Mass, "t", 1000},
 };
 static_assert(kgf * 1e4 == 98066.5);
 } // namespace
@@ -102,7 +107,7 @@ TEST(UnitLists, FactorsAreTheDefinitions) {
     for (const Unit& u : kUnits)
         table[{static_cast<int>(u.kind), QString::fromUtf8(u.unit)}] = u.si;
     std::size_t seen = 0;
-    for (int k = 0; k <= static_cast<int>(UnitKind::Percent); ++k) {
+    for (int k = 0; k < static_cast<int>(UnitKind::Count); ++k) {
         for (const QString& item : UnitItems(static_cast<UnitKind>(k))) {
             const auto it = table.find({k, ItemName(item)});
             ASSERT_NE(it, table.end()) << item.toStdString();
