@@ -5,9 +5,14 @@
 #include "units/Errors.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace tubalon::report {
@@ -227,6 +232,213 @@ void DrawDiagram(QImage& image, Shape shape, double passes, double D) {
     }
 }
 
+namespace {
+
+// Vessel drawing: pixels from metres about the vessel's centre.
+struct VesselFrame {
+    double s = 0;              // pixels per metre
+    double cx = 0, cy = 0;     // centre of the shell
+    double r = 0, rj = 0;      // shell and jacket radius, px
+    double half = 0, band = 0; // half the straight side and half the jacket band, px
+    double head = 0;           // depth of a dished head (2:1 ellipse: a quarter diameter), px
+};
+
+QFont LabelFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("SimSun"), QStringLiteral("Microsoft YaHei")});
+    f.setPixelSize(11);
+    return f;
+}
+
+// A nozzle from `at` outwards by `out` (pixels) with its label beyond its end.
+void Nozzle(QPainter& p, QPointF at, QPointF out, const QString& label, bool labels) {
+    const QPointF end = at + out;
+    p.setPen(QPen(Qt::black, 1.5));
+    const QPointF side = std::abs(out.x()) > std::abs(out.y()) ? QPointF(0, 3) : QPointF(3, 0);
+    p.drawLine(at + side, end + side);
+    p.drawLine(at - side, end - side);
+    p.drawLine(end + 1.8 * side, end - 1.8 * side); // flange
+    if (!labels || label.isEmpty()) return;
+    p.setFont(LabelFont());
+    const QFontMetricsF fm(p.font());
+    const double w = fm.horizontalAdvance(label), h = fm.height();
+    QPointF corner;
+    if (std::abs(out.x()) > std::abs(out.y()))
+        corner = QPointF(out.x() > 0 ? end.x() + 3 : end.x() - 3 - w, end.y() - h - 2);
+    else
+        corner = QPointF(end.x() - w / 2, out.y() < 0 ? end.y() - h - 1 : end.y() + 1);
+    // Kept inside the picture.
+    const QRectF area = QRectF(p.window()).adjusted(1, 1, -1, -1);
+    corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - w)));
+    corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - h)));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(corner, QSizeF(w + 1, h)), Qt::AlignLeft | Qt::AlignTop, label);
+}
+
+// The impeller on its shaft; `tip` the shaft's lower end, `span` the impeller's width (px),
+// `bottom` the lowest point inside the vessel (for the anchor), the shell radius r.
+void Impeller(QPainter& p, int type, QPointF tip, double span, double bottom, double r) {
+    const double a = span / 2;
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(120, 120, 120));
+    switch (type) {
+    case 1: // paddle: two flat blades
+        p.drawRect(QRectF(tip.x() - a, tip.y() - 4, 2 * a, 8));
+        break;
+    case 2: // turbine: a disc with flat blades at its rim
+        p.drawLine(QPointF(tip.x() - a, tip.y()), QPointF(tip.x() + a, tip.y()));
+        for (const double x : {-a, -a / 3, a / 3, a})
+            p.drawRect(QRectF(tip.x() + x - 2.5, tip.y() - 6, 5, 12));
+        break;
+    case 3: // propeller: two pitched blades
+        p.save();
+        p.translate(tip);
+        for (const double sgn : {-1.0, 1.0}) {
+            p.save();
+            p.rotate(sgn * 18);
+            p.drawEllipse(QRectF(sgn > 0 ? 0 : -a, -4, a, 8));
+            p.restore();
+        }
+        p.restore();
+        break;
+    case 4: { // anchor: arms down the wall and across the bottom
+        const double w = std::min(a, r - 4);
+        QPainterPath arm;
+        arm.moveTo(tip.x() - w, tip.y());
+        arm.lineTo(tip.x() - w, bottom - (bottom - tip.y()) * 0.35);
+        arm.quadTo(tip.x() - w, bottom - 3, tip.x(), bottom - 3);
+        arm.quadTo(tip.x() + w, bottom - 3, tip.x() + w, bottom - (bottom - tip.y()) * 0.35);
+        arm.lineTo(tip.x() + w, tip.y());
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(80, 80, 80), 3));
+        p.drawPath(arm);
+        p.drawLine(QPointF(tip.x() - w, tip.y()), QPointF(tip.x() + w, tip.y()));
+        break;
+    }
+    default:
+        break;
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+} // namespace
+
+void DrawVessel(QImage& image, const Vessel& v) {
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        image = QImage(kDiagramSize, kDiagramSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!(std::isfinite(v.diameter) && v.diameter > 0 && std::isfinite(v.jacketed) &&
+          v.jacketed > 0))
+        throw ECalcError(QStringLiteral("釜内径和釜高度（长度）必须是大于零的数"));
+    const double d = v.diameter;
+    const double dj = std::isfinite(v.jacket) && v.jacket > d ? v.jacket : 1.1 * d;
+    // The straight side a little longer than the jacket; beyond four diameters not to scale.
+    const double jacketed = std::min(v.jacketed, 4 * d);
+    const bool toScale = jacketed == v.jacketed;
+    const double straight = jacketed * 1.15;
+    const double along = straight + d / 2; // with both heads
+    const double across = dj;
+    const double W = image.width(), H = image.height();
+    // Room for the labels beside and the motor, nozzles and supports beyond the ends.
+    const double roomAlong = (v.lying ? W - 150 : H - 120),
+                 roomAcross = (v.lying ? H - 150 : W - 170);
+    VesselFrame f;
+    f.s = std::min(roomAlong / along, roomAcross / across);
+    f.cx = W / 2;
+    f.cy = v.lying ? H / 2 + 10 : H / 2 + 6;
+    f.r = f.s * d / 2;
+    f.rj = f.s * dj / 2;
+    f.half = f.s * straight / 2;
+    f.band = f.s * jacketed / 2;
+    f.head = f.s * d / 4;
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool labels = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    // Drawn standing, `along` upwards and `across` to the right; a lying vessel is the same
+    // drawing turned a quarter to the right (`across` upwards), its labels upright.
+    auto at = [&](double along, double across) {
+        return v.lying ? QPointF(f.cx + along, f.cy - across)
+                       : QPointF(f.cx + across, f.cy - along);
+    };
+    auto dir = [&](double along, double across) {
+        return v.lying ? QPointF(along, -across) : QPointF(across, -along);
+    };
+
+    // The jacket band, then the shell over it.
+    QPolygonF band;
+    band << at(-f.band, -f.rj) << at(f.band, -f.rj) << at(f.band, f.rj) << at(-f.band, f.rj);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(205, 225, 248));
+    p.drawPolygon(band);
+    QPainterPath shell;
+    const int steps = 24;
+    shell.moveTo(at(-f.half, -f.r));
+    shell.lineTo(at(f.half, -f.r));
+    for (int i = 1; i <= steps; ++i) { // the far head
+        const double t = std::numbers::pi * i / steps;
+        shell.lineTo(at(f.half + f.head * std::sin(t), -f.r * std::cos(t)));
+    }
+    shell.lineTo(at(-f.half, f.r));
+    for (int i = 1; i <= steps; ++i) { // the near head
+        const double t = std::numbers::pi * i / steps;
+        shell.lineTo(at(-f.half - f.head * std::sin(t), f.r * std::cos(t)));
+    }
+    shell.closeSubpath();
+    p.setBrush(QColor::fromRgb(kVesselContents));
+    p.drawPath(shell);
+
+    // Supports: legs under a standing vessel, saddles under a lying one.
+    p.setBrush(QColor(170, 170, 170));
+    if (v.lying) {
+        for (const double x : {-0.6 * f.half, 0.6 * f.half}) {
+            QPolygonF saddle;
+            saddle << at(x - 10, -f.r - 2) << at(x + 10, -f.r - 2) << at(x + 14, -f.rj - 16)
+                   << at(x - 14, -f.rj - 16);
+            p.drawPolygon(saddle);
+        }
+    } else {
+        for (const double y : {-f.rj + 4, f.rj - 4})
+            p.drawRect(
+                QRectF(at(-f.band, y) - QPointF(3, 0), QSizeF(6, f.half - f.band + f.head + 18)));
+    }
+
+    // Nozzles: the contents in at the far head and out at the near one; a condensing jacket
+    // takes its steam in high and lets the condensate out low, a liquid jacket runs upwards.
+    const double reach = 22;
+    Nozzle(p, at(f.half + f.head * 0.9, -f.r * 0.45), dir(reach, 0), v.contentsIn, labels);
+    Nozzle(p, at(-f.half - f.head, 0), dir(-reach, 0), v.contentsOut, labels);
+    Nozzle(p, at(f.band - 10, f.rj), dir(0, reach), v.jacketIn, labels);
+    Nozzle(p, at(-f.band + 10, -f.rj), dir(0, -reach), v.jacketOut, labels);
+
+    // The agitator: motor above the far head, shaft down to the impeller.
+    if (v.agitator > 0) {
+        const QPointF top = at(f.half + f.head, 0);
+        const QPointF motor = v.lying ? QPointF(f.cx, f.cy - f.rj - 23) : top + dir(12, 0);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(QRectF(motor - QPointF(9, 9), QSizeF(18, 18)));
+        const double depth = v.lying ? f.r * 0.4 : (v.agitator == 4 ? f.half * 1.4 : f.half * 1.3);
+        const QPointF tip =
+            v.lying ? QPointF(f.cx, f.cy - f.r + 2 * f.r * 0.7) : top + dir(-f.head - depth, 0);
+        const QPointF shaftTop = motor;
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(shaftTop, tip);
+        const double span =
+            std::min(v.agitatorDiameter > 0 ? f.s * v.agitatorDiameter : f.r, 2 * f.r - 6);
+        const double bottom = v.lying ? f.cy + f.r : at(-f.half - f.head, 0).y();
+        Impeller(p, v.agitator, tip, span, bottom, f.r);
+    }
+
+    if (labels && !toScale) {
+        p.setFont(LabelFont());
+        p.setPen(Qt::black);
+        p.drawText(QRectF(4, H - 18, W - 8, 16), Qt::AlignRight,
+                   QStringLiteral("示意图，未按比例"));
+    }
+}
+
 bool IsBlank(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y) {
@@ -237,26 +449,63 @@ bool IsBlank(const QImage& image) {
     return true;
 }
 
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// "蒸汽 143.6℃": a stream's name and, when given, its temperature.
+QString StreamLabel(const model::CaseData& d, const QString& name, model::Field t) {
+    if (!d.HasValue(t)) return name;
+    return name + QStringLiteral(" %1℃").arg(QString::number(d.SI(t), 'g', 4));
+}
+
+void DrawKettle(QImage& image, const model::CaseData& d) {
+    using model::Field;
+    for (const Field f : {Field::diiD, Field::SlD})
+        if (model::TrimBlanks(d.Text(f)).empty()) return;
+    for (const Field f : {Field::diiD, Field::SlD})
+        if (!d.HasValue(f))
+            throw EConvertError(Q(model::TrimBlanks(d.Text(f))), Q(model::CaptionOf(d, f)),
+                                Q(model::Name(f)));
+    Vessel v;
+    v.lying = d.placement() == model::Placement::Horizontal;
+    v.diameter = d.SI(Field::diiD);
+    v.jacketed = d.SI(Field::SlD);
+    if (d.HasValue(Field::doiD)) v.jacket = d.SI(Field::doiD);
+    v.agitator = std::max(0, d.Choice(model::Control::MixtD));
+    if (v.agitator > 0 && d.HasValue(Field::DmixtD)) v.agitatorDiameter = d.SI(Field::DmixtD);
+    const bool steam = d.phase(model::Side::Annulus) == model::Phase::Condensing;
+    v.jacketIn =
+        StreamLabel(d, steam ? QStringLiteral("蒸汽") : QStringLiteral("夹套进"), Field::Tr1D);
+    v.jacketOut =
+        StreamLabel(d, steam ? QStringLiteral("冷凝液") : QStringLiteral("夹套出"), Field::Tr2D);
+    v.contentsIn = StreamLabel(d, QStringLiteral("物料进"), Field::Tt1D);
+    v.contentsOut = StreamLabel(d, QStringLiteral("物料出"), Field::Tt2D);
+    DrawVessel(image, v);
+}
+
+} // namespace
+
 void DrawCase(QImage& image, const model::CaseData& d) {
     using model::Field;
     if (image.isNull() || image.format() != QImage::Format_RGB32)
         image = QImage(kDiagramSize, kDiagramSize, QImage::Format_RGB32);
     image.fill(Qt::white);
+    const model::Shape shape = d.shape();
+    if (shape == model::Shape::Kettle) {
+        DrawKettle(image, d);
+        return;
+    }
     const Field fields[] = {Field::mD, Field::dooD};
     for (const Field f : fields)
         if (model::TrimBlanks(d.Text(f)).empty()) return;
-    const auto q = [](std::string_view s) {
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    };
     for (const Field f : fields)
         if (!d.HasValue(f))
-            throw EConvertError(q(model::TrimBlanks(d.Text(f))), q(model::CaptionOf(d, f)),
-                                q(model::Name(f)));
-    const model::Shape shape = d.shape();
-    DrawDiagram(image,
-                shape == model::Shape::Helical  ? Shape::Helical
-                : shape == model::Shape::Kettle ? Shape::Kettle
-                                                : Shape::Straight,
+            throw EConvertError(Q(model::TrimBlanks(d.Text(f))), Q(model::CaptionOf(d, f)),
+                                Q(model::Name(f)));
+    DrawDiagram(image, shape == model::Shape::Helical ? Shape::Helical : Shape::Straight,
                 d.SI(Field::mD), d.SI(Field::dooD));
 }
 

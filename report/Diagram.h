@@ -42,12 +42,34 @@ long long FloodFill(QImage& image, QPoint seed, QRgb border, QRgb fill);
 // Clears the image to white and draws the diagram. Raises as ComputeLayout does.
 void DrawDiagram(QImage& image, Shape shape, double passes, double D);
 
+// The jacketed kettle as a vessel: the shell with dished heads, the jacket band over the
+// jacketed height, the nozzles of both streams with their labels, the supports, and the
+// agitator when there is one; standing or lying. A vessel far taller (or longer) than wide is
+// drawn at most four diameters long and says that it is not to scale.
+struct Vessel {
+    bool lying = false;
+    double diameter = 0;         // inside, m
+    double jacketed = 0;         // the jacketed height (standing) or length (lying), m
+    double jacket = 0;           // the jacket's inside diameter, m; 0: drawn a tenth wider
+    int agitator = 0;            // 0 none, 1 paddle, 2 turbine, 3 propeller, 4 anchor
+    double agitatorDiameter = 0; // m; 0: half the diameter
+    QString jacketIn, jacketOut, contentsIn, contentsOut; // the streams' labels
+};
+// The shell's fill, by which a test finds the vessel among the lines and labels.
+inline constexpr QRgb kVesselContents = 0xFFFFF6DC;
+// Clears the image to white and draws the vessel (labels need a QGuiApplication; without one
+// they are left out). Raises ECalcError for a diameter or length that is no finite positive
+// number.
+void DrawVessel(QImage& image, const Vessel& v);
+
 // True when every pixel of the image is white (nothing drawn).
 bool IsBlank(const QImage& image);
 
 // The case's diagram as the page "结构示意图" draws it, from ShapeD, the passes mD and the outer
 // diameter dooD: blank while either is empty; a text there that is not a number raises
-// EConvertError naming the field. Raises as DrawDiagram does.
+// EConvertError naming the field. Raises as DrawDiagram does. The kettle is drawn as a vessel
+// from its inside diameter diiD and height SlD (blank while either is empty), the jacket doiD,
+// the placement, the agitator and the streams' temperatures.
 void DrawCase(QImage& image, const model::CaseData& d);
 
 // Writes the image as BMP, replacing an existing file; raises tubalon::Error naming the file.

@@ -1,5 +1,6 @@
 // The structure diagram's layout, its drawing on the raster and the bounded flood fill.
 #include "report/StructDiagram.h"
+#include "model/CaseRules.h"
 #include "units/Colors.h"
 #include "units/Errors.h"
 
@@ -270,4 +271,58 @@ TEST(CaseDiagram, FromTheCaseModel) {
         EXPECT_EQ(e.message(), QString::fromUtf8("管程数：“abc” 不是有效的数字"));
         EXPECT_EQ(e.fieldName(), QStringLiteral("mD"));
     }
+}
+
+namespace {
+
+// The box of the pixels in the vessel's contents colour.
+QRect ContentsBox(const QImage& im) {
+    QRect box;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if ((im.pixel(x, y) & 0xFFFFFF) == (tubalon::report::kVesselContents & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+tubalon::model::CaseData Kettle(const char* height, int placement, int agitator) {
+    namespace m = tubalon::model;
+    m::CaseData d;
+    m::PickShape(d, m::Shape::Kettle);
+    m::PickPlacement(d, static_cast<m::Placement>(placement));
+    m::PickAgitator(d, agitator);
+    d.SetText(m::Field::diiD, "0.8");
+    d.SetText(m::Field::doiD, "0.9");
+    d.SetText(m::Field::SlD, height);
+    d.SetText(m::Field::DmixtD, "0.4");
+    return d;
+}
+
+} // namespace
+
+// The kettle is a vessel standing or lying, to scale while it is at most four diameters long.
+TEST(CaseDiagram, KettleIsAVessel) {
+    QImage standing, lying, stirred, tall;
+    DrawCase(standing, Kettle("1.5", 0, 0));
+    DrawCase(lying, Kettle("1.5", 1, 0));
+    DrawCase(stirred, Kettle("1.5", 0, 1));
+    const QRect s = ContentsBox(standing), l = ContentsBox(lying);
+    ASSERT_FALSE(s.isEmpty());
+    EXPECT_GT(s.height(), s.width());
+    EXPECT_GT(l.width(), l.height());
+    // (1.5 × 1.15 + 0.8/2) / 0.8 = 2.66 diameters from head to head.
+    EXPECT_NEAR(double(s.height()) / s.width(), 2.66, 0.1);
+    EXPECT_NE(standing, stirred); // the agitator is drawn
+    // A kettle 400 diameters high is drawn four long, with its note, inside the picture.
+    DrawCase(tall, Kettle("311", 0, 1));
+    const QRect t = ContentsBox(tall);
+    EXPECT_NEAR(double(t.height()) / t.width(), (4 * 1.15 + 0.5) / 1.0, 0.2);
+    EXPECT_TRUE(QRect(0, 0, kDiagramSize, kDiagramSize).contains(t));
+    EXPECT_FALSE(IsBlank(tall.copy(0, kDiagramSize - 18, kDiagramSize, 18)));
+    EXPECT_TRUE(IsBlank(standing.copy(0, kDiagramSize - 18, kDiagramSize, 18)));
+    // Nothing drawn while the diameter or height is empty; a bad text names its field.
+    QImage empty;
+    DrawCase(empty, Kettle("", 0, 1));
+    EXPECT_TRUE(IsBlank(empty));
+    EXPECT_THROW(DrawCase(empty, Kettle("abc", 0, 1)), tubalon::EConvertError);
 }

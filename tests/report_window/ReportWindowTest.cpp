@@ -623,7 +623,19 @@ private slots:
         }
         const int xc = (L.xa() + L.xb()) / 2;
 
-        if (e.shape != U("螺旋套管")) {
+        if (!e.lay.isEmpty()) {
+            // The kettle is a vessel, standing taller than wide, lying wider than tall.
+            QRect box;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if ((img.pixel(x, y) & 0xFFFFFF) == (report::kVesselContents & 0xFFFFFF))
+                        box |= QRect(x, y, 1, 1);
+            QVERIFY(!box.isEmpty());
+            if (e.lay == U("立式"))
+                QVERIFY(box.height() > box.width());
+            else
+                QVERIFY(box.width() > box.height());
+        } else if (e.shape != U("螺旋套管")) {
             // Each row is an outer pipe: a top and a bottom edge, one pitch below the last.
             const QList<int> edges = BlackRunsDown(img, xc, 0, 408);
             QCOMPARE(edges.size(), 2 * L.n);
@@ -699,15 +711,15 @@ private slots:
         QCOMPARE(View()->Image().convertToFormat(QImage::Format_RGB32), white);
     }
 
-    // The kettle is drawn as the straight double pipe of the same passes and diameter.
-    void kettleDrawnAsStraightPipe() {
+    // The kettle is drawn as a vessel from its case.
+    void kettleDrawnAsVessel() {
         QVERIFY(Open("kettle"));
         w->PCAll->setCurrentWidget(w->TSStruct);
-        QImage straight;
-        report::DrawDiagram(straight, report::Shape::Straight, w->Field("mD")->GetSIValue(),
-                            w->Field("dooD")->GetSIValue());
+        QImage vessel;
+        report::DrawCase(vessel, *w->CaseModel());
+        QVERIFY(!report::IsBlank(vessel));
         QCOMPARE(View()->Image().convertToFormat(QImage::Format_RGB32),
-                 straight.convertToFormat(QImage::Format_RGB32));
+                 vessel.convertToFormat(QImage::Format_RGB32));
     }
 
     // F1 in a numeric field opens the manual at that field's heading.
