@@ -1,6 +1,6 @@
 // The structure diagram's layout, its drawing on the raster and the bounded flood fill.
-#include "report/StructDiagram.h"
 #include "model/CaseRules.h"
+#include "report/StructDiagram.h"
 #include "units/Colors.h"
 #include "units/Errors.h"
 
