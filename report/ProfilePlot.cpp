@@ -52,9 +52,10 @@ void EndLabels(QPainter& p, const Scale& s, double x, bool leftEnd,
     const double h = fm.height();
     std::sort(values.begin(), values.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Just above each curve's end, on a white ground.
     std::vector<double> ys;
     for (const auto& v : values)
-        ys.push_back(s.Y(v.first));
+        ys.push_back(std::max(s.Y(v.first) - h * 0.6, s.plot.top() + h / 2));
     for (std::size_t i = 1; i < ys.size(); ++i)
         ys[i] = std::max(ys[i], ys[i - 1] + h);
     // Back inside the plot from below, keeping the spacing.
@@ -67,8 +68,10 @@ void EndLabels(QPainter& p, const Scale& s, double x, bool leftEnd,
         const double w = fm.horizontalAdvance(t);
         const double px = s.X(x);
         const double left = leftEnd ? px + 6 : px - 6 - w;
+        const QRectF box(left - 1, ys[i] - h / 2, w + 3, h);
+        p.fillRect(box, QColor(255, 255, 255, 225));
         p.setPen(values[i].second);
-        p.drawText(QRectF(left, ys[i] - h / 2 - 2, w + 2, h), Qt::AlignLeft | Qt::AlignVCenter, t);
+        p.drawText(box, Qt::AlignCenter, t);
     }
 }
 
