@@ -1,5 +1,6 @@
 #include "app/CalcTool.h"
 
+#include "calc/CaseProfile.h"
 #include "calc/CaseSession.h"
 #include "calc/FlowInfoText.h"
 #include "calc/SettingsFile.h"
@@ -76,7 +77,7 @@ QJsonValue FlowJson(const kernel::FlowInfo* f) {
 report::ReportFlow FlowOf(const m::CaseData& d, const engine::PassState& s) {
     const kernel::FlowInfo* annulus = ShownFlow(s.annulusFlow, d, m::Field::krD);
     const kernel::FlowInfo* inner = ShownFlow(s.innerFlow, d, m::Field::ktD);
-    return {annulus, inner, FlowWarnings(annulus, inner), s.incomplete};
+    return {annulus, inner, FlowWarnings(annulus, inner), s.incomplete, report::ProfileLines(d, s)};
 }
 
 } // namespace
@@ -124,7 +125,7 @@ namespace {
 
 const char* const kUsage =
     "usage: tubalon-calc [CASE.cdp] [--set NAME=VALUE]... [--save FILE.cdp] [--diagram FILE.bmp]\n"
-    "                    [--report | --json]\n"
+    "                    [--profile FILE.csv] [--report | --json]\n"
     "       tubalon-calc --eval TEXT [--value NAME=VALUE]...\n"
     "       tubalon-calc --props NO [--value NAME=VALUE]...\n"
     "       tubalon-calc --list\n"
@@ -142,7 +143,7 @@ int Usage(QTextStream& err, const QString& problem) {
 struct CaseRun {
     QString caseFile;
     QStringList sets; // NAME=VALUE
-    QString save, diagram;
+    QString save, diagram, profile;
     bool json = false, report = false;
 };
 
@@ -164,7 +165,7 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
             run.json = true;
         } else if (a == "--report") {
             run.report = true;
-        } else if (a == "--set" || a == "--save" || a == "--diagram") {
+        } else if (a == "--set" || a == "--save" || a == "--diagram" || a == "--profile") {
             QString v;
             if (!next(v) || v.isEmpty()) return QStringLiteral("%1 needs an argument").arg(a);
             if (a == "--set") {
@@ -173,6 +174,8 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
                 run.sets.append(v);
             } else if (a == "--save") {
                 run.save = v;
+            } else if (a == "--profile") {
+                run.profile = v;
             } else {
                 run.diagram = v;
             }
@@ -304,6 +307,13 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
             QImage diagram;
             report::DrawCase(diagram, d);
             report::SaveBitmap(diagram, run.diagram);
+        }
+        if (!run.profile.isEmpty()) {
+            QString why;
+            const std::optional<kernel::Profile> profile =
+                engine::CaseProfile(d, session.State(), &why);
+            if (!profile) return messages.Fail(QStringLiteral("没有温度分布：") + why);
+            ReplaceFileWith(run.profile, engine::ProfileCsv(*profile).toUtf8());
         }
     } catch (const std::exception& e) {
         return messages.Fail(QString::fromUtf8(e.what()));

@@ -211,8 +211,9 @@ QWidget* TFormTubalon::BuildCasePage() {
     connect(flow, &TRadioGroup::Clicked, this, &TFormTubalon::FlowTypeChanged);
     connect(flow, &TRadioGroup::Exited, this, &TFormTubalon::Recalculate);
     QLabel* calTypeL = label(basic, "CalTypeL", QStringLiteral("计算类型"));
-    QComboBox* calType =
-        plainList(basic, "CalTypeD", {QStringLiteral("设计型"), QStringLiteral("校核型")}, 0);
+    QComboBox* calType = plainList(
+        basic, "CalTypeD",
+        {QStringLiteral("设计型"), QStringLiteral("校核型"), QStringLiteral("模拟型")}, 0);
     QLabel* csminL = label(basic, "CsminL", QStringLiteral("要求富余度"));
     QComboBox* csmin = plainList(
         basic, "CsminD",

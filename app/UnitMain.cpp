@@ -4,11 +4,13 @@
 
 #include "app/InputChecks.h"
 #include "app/MyStatusBar.h"
+#include "calc/CaseProfile.h"
 #include "calc/Driver.h"
 #include "calc/FlowText.h"
 #include "model/CaseRules.h"
 #include "refdata/PipePage.h"
 #include "refdata/PipeTable.h"
+#include "report/ProfileView.h"
 #include "units/EditD.h"
 #include "units/Errors.h"
 #include "units/Messages.h"
@@ -85,6 +87,16 @@ TFormTubalon::TFormTubalon(QWidget* parent)
     structScroll->setWidget(StructArea);
     structLayout->addWidget(structScroll);
     PCAll->addTab(TSStruct, QStringLiteral("结构示意图"));
+
+    // The temperature profile of the last results, drawn again after every calculation.
+    TSProfile = new QWidget;
+    TSProfile->setObjectName("TSProfile");
+    auto* profileLayout = new QVBoxLayout(TSProfile);
+    profileLayout->setContentsMargins(0, 0, 0, 0);
+    ProfileView = new report::TProfileView(TSProfile);
+    profileLayout->addWidget(ProfileView);
+    PCAll->addTab(TSProfile, QStringLiteral("温度分布"));
+    ShowProfile();
 
     TSPipes = new QWidget;
     TSPipes->setObjectName("TSPipes");
@@ -246,6 +258,19 @@ void TFormTubalon::Recalculate() {
     else if (!error.isEmpty())
         ShowMessage(this, MsgKind::Error, QStringLiteral("Tubalon"), error);
     ShowFlowInfo();
+    ShowProfile();
+}
+
+void TFormTubalon::ShowProfile() {
+    if (!ProfileView) return;
+    QString why;
+    const std::optional<model::CaseData> d = CaseModel();
+    std::optional<kernel::Profile> profile =
+        d ? engine::CaseProfile(*d, state_, &why) : std::nullopt;
+    ProfileView->Show(
+        std::move(profile),
+        QStringLiteral("没有温度分布：完成计算后这里显示沿管长的热流体、冷流体和内管壁温。\n") +
+            why);
 }
 
 void TFormTubalon::ShowFlowInfo() {

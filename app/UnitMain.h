@@ -25,6 +25,9 @@ class QToolButton;
 
 namespace tubalon {
 
+namespace report {
+class TProfileView;
+}
 class TEditD;
 class TInputGuard;
 class TMyStatusBar;
@@ -77,6 +80,8 @@ public:
     QTabWidget* PCAll = nullptr;
     QWidget *TSCalc = nullptr, *TSStruct = nullptr, *TSPipes = nullptr, *TSReport = nullptr;
     QWidget* StructArea = nullptr; // the scrolled inside of TSStruct, for the diagram
+    QWidget* TSProfile = nullptr;  // "温度分布"
+    report::TProfileView* ProfileView = nullptr;
     QTextEdit* REReport = nullptr;
     QMenu* MFile = nullptr;
     QAction *MFOpen = nullptr, *MFSave = nullptr, *MFTemp = nullptr, *MFExit = nullptr,
@@ -184,6 +189,8 @@ private:
     void ReportBadNumber(TEditD* field, const QString& message);
     // Tooltips of krD and ktD and the status bar's notice from the film information shown.
     void ShowFlowInfo();
+    // The page "温度分布" from the case's last results.
+    void ShowProfile();
 
     QList<QWidget*> components_;
     QList<QWidget*> tabChain_;
@@ -200,7 +207,10 @@ private:
     // The diameter field a pipe chosen on the pipe page went to, until the page is left.
     QPointer<TEditD> chosenPipeField_;
     bool boundHit_ = false; // the last calculation call reached the pass bound
-    QString calcNotice_;    // first status panel between status tips
+    // The calculation type the rules last applied (CalTypeD's index; 2 simulation).
+    static constexpr int kSimulation = 2;
+    int calcType_ = 0;
+    QString calcNotice_; // first status panel between status tips
     bool calculationPaused_ = false;
     std::unique_ptr<TInputGuard> inputGuard_;
 };

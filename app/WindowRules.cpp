@@ -38,10 +38,12 @@ QString KettleLengthCaption(const TRadioGroup* placement) {
 } // namespace
 
 void TFormTubalon::ApplyCaseRules() {
+    calcType_ = case_.CalTypeD->currentIndex();
     if (auto* p = findChild<QWidget*>(QStringLiteral("PhrD"))) PhaseChanged(p);
     if (auto* p = findChild<QWidget*>(QStringLiteral("PhtD"))) PhaseChanged(p);
     ShapeChanged();
     ShowProgress();
+    ShowProfile();
 }
 
 void TFormTubalon::ShapeChanged() {
@@ -148,12 +150,23 @@ void TFormTubalon::ClearComputedFields() {
 }
 
 void TFormTubalon::CalcTypeChanged() {
-    const bool d = case_.CalTypeD->currentIndex() == 0;
+    const int mode = case_.CalTypeD->currentIndex();
+    const bool d = mode == 0;
     MarkComputed({case_.mD}, d, clComputed);
     const bool changed = case_.CBAuto->isChecked() != d;
     case_.CBAuto->setChecked(d);
     case_.CBAuto->setEnabled(d);
     if (changed) AutoPipesChanged();
+    // Simulation solves both outlets; entering it, what the balance had solved is given.
+    const bool simulation = mode == kSimulation;
+    if (simulation != (calcType_ == kSimulation)) {
+        MarkComputed({case_.Tr2D, case_.Tt2D}, simulation, clComputed);
+        if (simulation)
+            for (TEditD* f : {case_.WrD, case_.CprD, case_.Tr1D, case_.DHrD, case_.WtD, case_.CptD,
+                              case_.Tt1D, case_.DHtD})
+                if (ColorOf(f) == clSolved) MarkComputed({f}, false, clComputed);
+    }
+    calcType_ = mode;
 }
 
 void TFormTubalon::AutoPipesChanged() {

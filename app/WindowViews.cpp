@@ -16,8 +16,10 @@ QString TFormTubalon::StatusText() const {
 }
 
 report::ReportFlow TFormTubalon::Flow() const {
+    const std::optional<model::CaseData> d = CaseModel();
     return {ShownAnnulusFlow(case_, state_), ShownInnerFlow(case_, state_),
-            FlowWarnings(case_, state_), state_.incomplete};
+            FlowWarnings(case_, state_), state_.incomplete,
+            d ? report::ProfileLines(*d, state_) : QList<report::ReportLine>()};
 }
 
 std::optional<model::CaseData> TFormTubalon::CaseModel() const {

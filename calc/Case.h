@@ -28,7 +28,7 @@ struct Case {
 #undef TUBALON_DECLARE_FIELD
 
     QComboBox* ShapeD = nullptr;     // 0 straight, 1 helical, 2 kettle
-    QComboBox* CalTypeD = nullptr;   // 0 design, 1 rating
+    QComboBox* CalTypeD = nullptr;   // 0 design, 1 rating, 2 simulation
     QComboBox* CsminD = nullptr;     // required margin, percent
     QComboBox* PhrD = nullptr;       // annulus phase: 0 single-phase, 1 condensing
     QComboBox* PhtD = nullptr;       // inner phase

@@ -74,7 +74,17 @@ QString BadIndex(const QString& name, const QString& value) {
     return QStringLiteral("bad index for %1: %2").arg(name, value);
 }
 
+QString SideOf(Field f) {
+    return f == Field::Tr2D ? QStringLiteral("外管") : QStringLiteral("内管");
+}
+
 } // namespace
+
+QString GivenOutletMessage(const CaseData& d, Field f) {
+    return QStringLiteral("%1（%2）：%3 模拟型由入口温度求出口温度，出口温度不能给定，请清空。")
+        .arg(FieldCaption(d, f), SideOf(f),
+             Q(m::TrimBlanks(d.Text(f))) + QChar(' ') + UnitOf(d, f));
+}
 
 QList<InputIssue> CheckInputs(const CaseData& d) {
     QList<InputIssue> out;
@@ -82,6 +92,11 @@ QList<InputIssue> CheckInputs(const CaseData& d) {
         if (!item.isField) continue;
         const Field f = item.field();
         if (!IsInput(d, f)) continue;
+        if (d.mode() == m::Mode::Simulation && m::IsSimulatedOutlet(f) &&
+            !m::TrimBlanks(d.Text(f)).empty()) {
+            out.push_back({f, true, GivenOutletMessage(d, f)});
+            continue;
+        }
         const plausibility::Rule rule = plausibility::RuleOf(Q(m::Name(f)));
         const double v = SIOf(d, f);
         if (rule == plausibility::Rule::None || std::isnan(v)) continue;
@@ -126,6 +141,9 @@ QString CaseSession::SetField(Field f, const QString& value) {
     const QString name = Q(m::Name(f));
     // A user can neither reach a disabled field nor type into a read-only one.
     if (!d_.Enabled(f)) return QStringLiteral("control is disabled: %1").arg(name);
+    if (d_.ReadOnly(f) && d_.mode() == m::Mode::Simulation && m::IsSimulatedOutlet(f))
+        return QStringLiteral("%1（%2）在模拟型中由入口温度求出，不能给定：%3")
+            .arg(FieldCaption(d_, f), SideOf(f), name);
     if (d_.ReadOnly(f)) return QStringLiteral("control is read-only: %1").arg(name);
     d_.SetText(f, value.toStdString());
     NoteTextChanges();

@@ -33,8 +33,12 @@ struct InputIssue {
 };
 
 // The issues of the case's filled input fields (enabled, editable, neither computed nor
-// solved), in the order of the page's fields.
+// solved), in the order of the page's fields; in simulation an outlet temperature given is
+// refused.
 QList<InputIssue> CheckInputs(const CaseData& d);
+// Why a simulation refuses an outlet temperature given as an input ("出口温度（外管）：60 °C
+// 模拟型由入口温度求出口温度，出口温度不能给定，请清空。").
+QString GivenOutletMessage(const CaseData& d, Field f);
 
 class CaseSession {
 public:

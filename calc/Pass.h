@@ -5,12 +5,14 @@
 #pragma once
 
 #include "calc/FlowInfo.h"
+#include "calc/Simulation.h"
 #include "model/CaseData.h"
 
 #include <QString>
 #include <QStringList>
 #include <bitset>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,9 @@ struct PassState {
     QStringList warnings;
     // The automatic pipe choice ran in the last call (the pipe page shows key order again).
     bool pipesChosen = false;
+    // What the simulation of the current pass found (simulation mode, step 7); empty when it
+    // did not run.
+    std::optional<kernel::SimulationOut> simulation;
     // The settings' texts read as numbers so far, each with its number (a text that is not
     // one is read, and told, again each time).
     std::vector<std::pair<QString, double>> settingNumbers;

@@ -152,6 +152,11 @@ double ShareOf(const CaseData& d, Side side) {
 StepOutcome StepBalanceCompletion(Pass& p) {
     CaseData& d = p.d;
     using F = Field;
+    if (d.mode() == model::Mode::Simulation) {
+        d.memory.innerShare = ShareOf(d, Side::Inner);
+        d.memory.annulusShare = ShareOf(d, Side::Annulus);
+        return StepSimulation(p);
+    }
     d.memory.heldHeatLoss = d.Filled(F::QLD) ? V(p, F::QLD) : 0;
     const int phr = d.Choice(Control::PhrD);
     const int pht = d.Choice(Control::PhtD);
@@ -219,6 +224,19 @@ StepOutcome StepDuties(Pass& p) {
     const CaseData& d = p.d;
     const int phr = d.Choice(Control::PhrD);
     const int pht = d.Choice(Control::PhtD);
+    // A simulated condensing side gives what condensed: the duty and, outside, the heat loss.
+    const std::optional<kernel::SimulationOut>& sim = p.s.simulation;
+    if (d.mode() == model::Mode::Simulation && (phr == 1 || pht == 1)) {
+        if (!sim) return StepOutcome::Continue;
+        if (phr == 0 && AllFilled(p, {F::WrD, F::CprD, F::Tr1D, F::Tr2D}))
+            Write(p, F::QrD, V(p, F::WrD) * V(p, F::CprD) * (V(p, F::Tr2D) - V(p, F::Tr1D)));
+        if (phr == 1) Write(p, F::QrD, -(sim->duty + sim->heatLoss));
+        const double qt =
+            pht == 1 ? -sim->duty : V(p, F::WtD) * V(p, F::CptD) * (V(p, F::Tt2D) - V(p, F::Tt1D));
+        Write(p, F::QtD, qt);
+        Write(p, F::QaD, std::fabs(qt));
+        return StepOutcome::Continue;
+    }
     if (phr == 0 && AllFilled(p, {F::WrD, F::CprD, F::Tr1D, F::Tr2D})) {
         const double Qr = V(p, F::WrD) * V(p, F::CprD) * (V(p, F::Tr2D) - V(p, F::Tr1D));
         Write(p, F::QrD, Qr);

@@ -25,8 +25,6 @@ using model::Control;
 using model::Side;
 using F = Field;
 
-namespace {
-
 using kernel::Shape;
 
 Shape ShapeOf(const CaseData& d) {
@@ -40,17 +38,18 @@ Shape ShapeOf(const CaseData& d) {
     }
 }
 
-bool Filled(const Pass& p, Field f) {
-    return p.d.Filled(f);
-}
-
-// The conductivity of a material or insulation item "name   |value".
 double ConductivityOf(const CaseData& d, Control list) {
     const model::Material& m = d.material(list);
     if (std::isfinite(m.conductivity)) return m.conductivity;
     const QString item = QString::fromStdString(m.name);
     const qsizetype bar = item.indexOf(QChar('|'));
     return StrToFloat(bar < 0 ? item : item.mid(bar + 1));
+}
+
+namespace {
+
+bool Filled(const Pass& p, Field f) {
+    return p.d.Filled(f);
 }
 
 // The margin picked in CsminD as a fraction.
@@ -66,7 +65,8 @@ void SetInput(Pass& p, Field f, double v) {
                              .arg(FieldCaption(p.d, f)));
 }
 
-// The curvature of a helical coil: coil diameter SlD and pitch ratio DspD.
+} // namespace
+
 kernel::Coil CoilOf(const Pass& p) {
     kernel::Coil coil;
     if (ShapeOf(p.d) == Shape::Helical && AllFilled(p, {F::SlD, F::DspD})) {
@@ -76,6 +76,8 @@ kernel::Coil CoilOf(const Pass& p) {
     }
     return coil;
 }
+
+namespace {
 
 // "传热计算方法": empty or 0 picks the correlations by regime, 1 keeps the original formulas.
 kernel::FilmMethod MethodOf(const Pass& p) {
@@ -185,11 +187,13 @@ StepOutcome StepAnnulusSinglePhase(Pass& p) {
 }
 
 StepOutcome StepAnnulusCondensing(Pass& p) {
-    // The inner film comes from steps 4 and 5 of the previous pass.
+    // The inner film comes from steps 4 and 5 of the previous pass. A simulation starts from
+    // the inlets: the steam keeps its temperature, the inner outlet is the last one solved.
+    const bool simulation = p.d.mode() == model::Mode::Simulation;
     if (p.d.Choice(Control::PhrD) != 1 ||
-        !Need(p, {F::DenrD, F::LdrD, F::doiD, F::dioD, F::diiD, F::MrD, F::DHrD, F::Tr1D, F::Tr2D,
-                  F::Tt1D, F::Tt2D, F::RsD, F::WrD, F::SlD}) ||
-        !Filled(p, F::ktD))
+        !Need(p, {F::DenrD, F::LdrD, F::doiD, F::dioD, F::diiD, F::MrD, F::DHrD, F::Tr1D, F::Tt1D,
+                  F::RsD, F::WrD, F::SlD}) ||
+        (!simulation && !Need(p, {F::Tr2D, F::Tt2D})) || !Filled(p, F::ktD))
         return StepOutcome::Continue;
     // An empty inner fouling resistance takes a usual clean-service figure.
     if (!p.d.Filled(F::RtD))
@@ -206,9 +210,9 @@ StepOutcome StepAnnulusCondensing(Pass& p) {
     in.innerOuter = V(p, F::dioD);
     in.innerInner = V(p, F::diiD);
     in.tr1 = V(p, F::Tr1D);
-    in.tr2 = V(p, F::Tr2D);
     in.tt1 = V(p, F::Tt1D);
-    in.tt2 = V(p, F::Tt2D);
+    in.tr2 = simulation ? in.tr1 : V(p, F::Tr2D);
+    in.tt2 = simulation && !p.d.HasValue(F::Tt2D) ? in.tt1 : V(p, F::Tt2D);
     in.rs = V(p, F::RsD);
     in.rt = V(p, F::RtD);
     in.innerFilm = V(p, F::ktD);
@@ -403,7 +407,11 @@ StepOutcome StepSizing(Pass& p) {
     if (!Need(p, {F::QaD, F::KaD, F::AdtD, F::dioD, F::SlD})) return StepOutcome::Continue;
     kernel::SizingIn in;
     in.design = p.d.Choice(Control::CalTypeD) == 0;
-    if (!in.design && !Need(p, {F::mD})) return StepOutcome::EndCall;
+    // A simulation sizes as a rating: the exchanger as built; the kettle is one pass of its
+    // height.
+    const bool simulation = p.d.mode() == model::Mode::Simulation;
+    const bool oneKettle = simulation && ShapeOf(p.d) == Shape::Kettle;
+    if (!in.design && !oneKettle && !Need(p, {F::mD})) return StepOutcome::EndCall;
     in.duty = V(p, F::QaD);
     in.overall = V(p, F::KaD);
     in.meanDiff = V(p, F::AdtD);
@@ -413,8 +421,10 @@ StepOutcome StepSizing(Pass& p) {
     in.shape = ShapeOf(p.d);
     in.pitchFilled = Filled(p, F::DspD);
     if (in.pitchFilled) in.pitch = V(p, F::DspD);
-    if (!in.design) in.passes = V(p, F::mD);
-    const kernel::SizingOut r = kernel::Size(in);
+    if (!in.design) in.passes = oneKettle ? 1.0 : V(p, F::mD);
+    kernel::SizingOut r = kernel::Size(in);
+    // The duty of a simulation is what the built area gives: it has no margin.
+    if (simulation) r.cs = 0;
     // A new length that earlier steps read starts the pass again, once the heat loss of step 12
     // has followed it too, so that length, coefficients and loss settle together (in rating
     // mode nothing else would restart the pass). The driver bounds the passes.

@@ -39,7 +39,7 @@ inline constexpr double kResultTolerance = 0.0001;
 // Choices hold the position of the item picked, -1 (None) when nothing is picked, as a case
 // file may say.
 enum class Shape : std::int8_t { None = -1, Straight, Helical, Kettle };
-enum class Mode : std::int8_t { None = -1, Design, Rating };
+enum class Mode : std::int8_t { None = -1, Design, Rating, Simulation };
 enum class Phase : std::int8_t { None = -1, SinglePhase, Condensing };
 enum class FlowArrangement : std::int8_t { None = -1, CounterCurrent, CoCurrent };
 enum class Placement : std::int8_t { None = -1, Vertical, Horizontal };

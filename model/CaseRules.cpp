@@ -125,13 +125,25 @@ void ClearComputedFields(CaseData& d) {
     }
 }
 
-void ApplyModeRule(CaseData& d) {
+bool IsSimulatedOutlet(Field f) {
+    return f == Field::Tr2D || f == Field::Tt2D;
+}
+
+void ApplyModeRule(CaseData& d, Mode before) {
     const bool design = d.mode() == Mode::Design;
     MarkComputed(d, Field::mD, design);
     const bool changed = d.autoPipes() != design;
     d.SetAutoPipes(design);
     d.SetEnabled(Control::CBAuto, design);
     if (changed) ApplyAutoPipesRule(d);
+    const bool simulation = d.mode() == Mode::Simulation;
+    if (simulation == (before == Mode::Simulation)) return;
+    for (const Field f : {Field::Tr2D, Field::Tt2D})
+        MarkComputed(d, f, simulation);
+    if (!simulation) return;
+    for (const Field f : {Field::WrD, Field::CprD, Field::Tr1D, Field::DHrD, Field::WtD,
+                          Field::CptD, Field::Tt1D, Field::DHtD})
+        if (d.ProvenanceOf(f) == Provenance::Solved) MarkComputed(d, f, false);
 }
 
 void ApplyAutoPipesRule(CaseData& d) {
@@ -168,8 +180,9 @@ void PickPhase(CaseData& d, Side s, Phase p) {
 }
 
 void PickMode(CaseData& d, Mode m) {
+    const Mode before = d.mode();
     d.SetMode(m);
-    ApplyModeRule(d);
+    ApplyModeRule(d, before);
 }
 
 void ClickAutoPipes(CaseData& d, bool ticked) {

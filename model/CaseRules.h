@@ -34,9 +34,15 @@ void ApplyPhaseRule(CaseData& d, Side s);
 // The annulus phase list clicked: every computed field is emptied and becomes an input;
 // inputs and solved fields keep their values.
 void ClearComputedFields(CaseData& d);
-// Calculation type picked: in design the passes are a result and the automatic pipe choice is
-// ticked and offered; in rating neither. A changed tick applies the automatic-pipes rule.
-void ApplyModeRule(CaseData& d);
+// Calculation type picked (the one before is `before`): in design the passes are a result and
+// the automatic pipe choice is ticked and offered; in rating and simulation neither. A changed
+// tick applies the automatic-pipes rule. Entering simulation makes both outlet temperatures
+// results (their texts stay until the calculation solves them) and the quantities the heat
+// balance had solved inputs with their values; leaving it makes the outlets inputs again with
+// the values last solved.
+void ApplyModeRule(CaseData& d, Mode before);
+// The fields the simulation solves: the outlet temperatures Tr2D and Tt2D.
+bool IsSimulatedOutlet(Field f);
 // Automatic pipes ticked or not: the four diameters are results or inputs.
 void ApplyAutoPipesRule(CaseData& d);
 // After a case was read from a file: both phase rules, then the shape rule.

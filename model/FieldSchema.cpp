@@ -87,7 +87,7 @@ constexpr std::array<FieldInfo, kFieldCount> kFields = {{
 }};
 
 constexpr std::string_view kFlows[] = {"逆流", "并流"};
-constexpr std::string_view kModes[] = {"设计型", "校核型"};
+constexpr std::string_view kModes[] = {"设计型", "校核型", "模拟型"};
 constexpr std::string_view kMargins[] = {"-30", "-20", "-10", "-5", "0",  "5",  "10",
                                          "15",  "20",  "25",  "30", "40", "50", "60"};
 constexpr std::string_view kShapes[] = {"直管套管", "螺旋套管", "夹套釜"};

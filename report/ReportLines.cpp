@@ -1,5 +1,6 @@
 #include "report/ReportLines.h"
 
+#include "calc/CaseProfile.h"
 #include "calc/FlowInfoText.h"
 #include "model/CaseRules.h"
 #include "refdata/ChoiceTables.h"
@@ -153,9 +154,34 @@ QList<ReportLine> BuildReport(const m::CaseData& d, const QString& statusText,
             if (g == m::Group::TubeParams) out.append(FlowLines(flow.inner));
         }
     }
+    out.append(flow.profile);
     // A correlation outside its range or an unusual velocity, one line each.
     for (const QString& w : flow.warnings)
         row(WarningLine(w));
+    return out;
+}
+
+QList<ReportLine> ProfileLines(const m::CaseData& d, const engine::PassState& s) {
+    constexpr int kSteps = 10;
+    const std::optional<kernel::Profile> p = engine::CaseProfile(d, s, nullptr, kSteps);
+    if (!p) return {};
+    const auto columns = [](const QString& a, const QString& b, const QString& c,
+                            const QString& e) {
+        return kIndent + PadToBytes(a, 14) + PadToBytes(b, 14) + PadToBytes(c, 14) + e;
+    };
+    QList<ReportLine> out{{QStringLiteral("      温度分布"), true, 11},
+                          {columns(QStringLiteral("长度(m)"), QStringLiteral("热流体(C)"),
+                                   QStringLiteral("冷流体(C)"), QStringLiteral("内管壁温(C)")),
+                           false, 0}};
+    const auto n = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    for (const kernel::ProfilePoint& q : p->points) {
+        // The equal steps only: the pass ends between them are in the CSV and the plot.
+        const double step = q.x / p->length * kSteps;
+        if (std::fabs(step - std::round(step)) > 1e-6) continue;
+        out.append({columns(n(q.x, 3), n(q.hot, 2), n(q.cold, 2), n(q.wall, 2)), false, 0});
+    }
+    if (!p->note.empty())
+        out.append({kIndent + QStringLiteral("注：") + QString::fromStdString(p->note), false, 0});
     return out;
 }
 

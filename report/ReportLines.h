@@ -12,6 +12,9 @@
 namespace tubalon::kernel {
 struct FlowInfo;
 }
+namespace tubalon::engine {
+struct PassState;
+}
 
 namespace tubalon::report {
 
@@ -55,11 +58,19 @@ struct ReportFlow {
     const kernel::FlowInfo* inner = nullptr;
     QStringList warnings; // "外管：…", "内管：…"
     QString incomplete;   // why the last calculation did not complete; empty when it did
+    // The temperature profile's table after the summary (ProfileLines); empty without one.
+    QList<ReportLine> profile;
 };
+
+// The temperature profile of a calculated case as the report shows it: the heading "温度分布",
+// the column heads and 11 points at equal steps of the length (the profile's note after them);
+// none while the case has no profile (engine::CaseProfile).
+QList<ReportLine> ProfileLines(const model::CaseData& d, const engine::PassState& s);
 
 // The report of a case: the layout's rows for the fields that are enabled, each in the unit
 // the case picked; the line saying why the last calculation did not complete after the title;
-// each side's film information after its parameter rows; the warnings last. statusText is the
+// each side's film information after its parameter rows; the profile's table after the summary;
+// the warnings last. statusText is the
 // completeness the status bar shows.
 QList<ReportLine> BuildReport(const model::CaseData& d, const QString& statusText,
                               const ReportHead& head = {}, const ReportFlow& flow = {});

@@ -152,6 +152,7 @@ QList<ReportLine> BuildReport(const QWidget& window, const QString& statusText,
     b.Heading(QStringLiteral("    3.简明计算结果"));
     b.Row(QStringLiteral("运行结果"), statusText, dash);
     b.Fields({"QaD", "AdtD", "HLPD", "LaD", "KaD", "AcD", "ArD", "CsD", "TbtD"});
+    b.lines_.append(flow.profile);
     // A correlation outside its range or an unusual velocity, one line each.
     for (const QString& w : flow.warnings)
         b.lines_.append({WarningLine(w), false, 0});

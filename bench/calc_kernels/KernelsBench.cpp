@@ -1,9 +1,12 @@
 // The engineering kernels of one complete pass for each shape, and the pipe lookups of the
-// automatic choice. Goals: a pass under 20 µs, the lookups under 100 µs. The film coefficients
-// by regime are measured beside them.
+// automatic choice. Goals: a pass under 20 µs, the lookups under 100 µs, a temperature profile
+// and a simulation with heat loss under 20 µs each. The film coefficients by regime are measured
+// beside them.
 #include "calc/AutoPipe.h"
 #include "calc/Film.h"
 #include "calc/PressureDrop.h"
+#include "calc/Profile.h"
+#include "calc/Simulation.h"
 #include "calc/Sizing.h"
 #include "calc/Wall.h"
 
@@ -140,3 +143,32 @@ void BM_PipeLookups(benchmark::State& state) {
 BENCHMARK(BM_PipeLookups)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// One temperature profile: the water-water case's 21 steps over 18.05 m and its pass ends.
+void BM_TemperatureProfile(benchmark::State& state) {
+    ProfileIn in;
+    in.length = 18.05;
+    in.passLength = 6;
+    in.annulusIn = 80;
+    in.annulusOut = 60;
+    in.innerIn = 20;
+    in.innerOut = 40;
+    in.annulusResistance = 4.1e-4;
+    in.innerResistance = 4.6e-4;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TemperatureProfile(in).points.back().wall);
+}
+BENCHMARK(BM_TemperatureProfile)->Unit(benchmark::kMicrosecond);
+
+// The water-water exchanger simulated, its heat loss iterated.
+void BM_Simulate(benchmark::State& state) {
+    SimulationIn in;
+    in.annulus = {false, 1, 4180, 0, 0, 80};
+    in.inner = {false, 0.997714, 4180, 0, 0, 20};
+    in.ua = 1149.29 * 3.14159265358979 * 0.032 * 18.0476;
+    in.lossConductance = 1.1823 * 3.14159265358979 * 0.057 * 18.0476;
+    in.ambient = 20;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Simulate(in).annulusOutlet);
+}
+BENCHMARK(BM_Simulate)->Unit(benchmark::kMicrosecond);

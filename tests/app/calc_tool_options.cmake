@@ -65,11 +65,17 @@ if(NOT bmp MATCHES "^424d" OR NOT bmp MATCHES "9901000099010000$")
   message(SEND_ERROR "d.bmp is not a 409 x 409 bitmap: ${bmp}")
 endif()
 
-# Every shipped case and template opens, is calculated and reported without a message.
+# Every shipped case and template opens, is calculated and reported without a message, and is
+# saved back byte for byte.
 file(GLOB shipped ${STAGE}/Examples/*.cdp ${STAGE}/*.dpt)
 foreach(f ${shipped})
   get_filename_component(n ${f} NAME)
-  run("shipped ${n}" 0 "Tubalon 计算报告;外管数据" "" ${f} --report)
+  run("shipped ${n}" 0 "Tubalon 计算报告;外管数据" "" ${f} --report --save again-${n})
+  file(SHA256 ${f} was)
+  file(SHA256 ${WORK}/again-${n} now)
+  if(NOT was STREQUAL now)
+    message(SEND_ERROR "${n} opened and saved is not the same file")
+  endif()
 endforeach()
 
 # --- formula and property library ---------------------------------------------------------
@@ -137,3 +143,36 @@ run("pass length of 1e-300 m" 1 "SlD\t1e-300\tm\tinput\n" "单程管长：1e-300
     --set SlD=1e-300)
 run("fouling of 1e10" 1 "RsD\t1e10\t" "污垢热阻：1e10 m2.K/W 大于 0.1" ${basic} --set RsD=1e10)
 run("help" 0 "usage: tubalon-calc \\[CASE\\.cdp\\]" "" --help)
+
+# --- simulation and the temperature profile -------------------------------------------------
+# The shipped water-water design as one pass of its theoretical length AcD / (pi dioD) =
+# 1.81434 / (pi x 0.032) = 18.0476 m: its outlets 60 and 40 C come back (within 0.05 K).
+set(ww ${STAGE}/Examples/water-water.cdp)
+run("simulate the design's length" 0
+    "Tr2D\t(59\\.9[5-9]|60\\.0[0-4])[0-9]*\tC\tsolved\n;Tt2D\t(39\\.9[5-9]|40\\.0[0-4])[0-9]*\tC\tsolved\n;CalTypeD\t模拟型\n"
+    "" ${ww} --set CalTypeD=2 --set mD=1 --set SlD=18.0476 --profile p.csv)
+file(STRINGS ${WORK}/p.csv csv ENCODING UTF-8)
+list(LENGTH csv points)
+list(GET csv 0 head)
+list(GET csv 1 first)
+list(GET csv -1 last)
+# 21 steps and the pass ends at 18.0476 m: none inside but the one pass.
+if(NOT head STREQUAL "长度/m,热流体/°C,冷流体/°C,内管壁温/°C,管程,程末" OR points LESS 12
+   OR NOT first MATCHES "^0\\.000000,80\\.000000,"
+   OR NOT last MATCHES "^18\\.047[0-9]*,(59\\.9[5-9]|60\\.0[0-4])[0-9]*,20\\.000000,")
+  message(SEND_ERROR "p.csv: ${points} lines\n${head}\n${first}\n${last}")
+endif()
+# Four passes of 6 m: the hot water leaves cooler, the cold water warmer, more heat moves.
+run("simulate four passes of 6 m" 0
+    "Tr2D\t5[0-8]\\.[0-9]*\tC\tsolved\n;Tt2D\t4[1-9]\\.[0-9]*\tC\tsolved\n;QaD\t(8[6-9]|9[0-9])[0-9][0-9][0-9]\\.?[0-9]*\tW\t"
+    "" ${ww} --set CalTypeD=2 --set mD=4 --set SlD=6)
+run("simulation report with the profile table" 0 "计算类型 +模拟型;温度分布;长度\\(m\\) +热流体\\(C\\)" ""
+    ${ww} --set CalTypeD=2 --set mD=4 --set SlD=6 --report)
+# An outlet cannot be given in simulation; nor a profile of a case that does not complete.
+run("outlet given in simulation" 2 "" "出口温度（外管）在模拟型中由入口温度求出，不能给定：Tr2D"
+    ${ww} --set CalTypeD=2 --set Tr2D=50)
+run("profile of an incomplete case" 2 "" "没有温度分布：计算未完成：缺少数据" ${basic} --set WrD=
+    --profile q.csv)
+if(EXISTS ${WORK}/q.csv)
+  message(SEND_ERROR "q.csv written for an incomplete case")
+endif()

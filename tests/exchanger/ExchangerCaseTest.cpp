@@ -6,6 +6,7 @@
 #include "app/WindowTool.h"
 #include "calc/Driver.h"
 #include "refdata/Params.h"
+#include "report/ProfileView.h"
 #include "report/ReportHooks.h"
 #include "tests/support/WindowSession.h"
 #include "units/Colors.h"
@@ -134,6 +135,42 @@ private slots:
     void cleanup() {
         Stop();
         params.reset();
+    }
+
+    // The page "温度分布" follows every calculation: the design's profile from 80 / 40 °C to
+    // 60 / 20 °C, then the simulation of four passes of 6 m over 24 m with its pass ends, then
+    // nothing but the note once the case lacks a flow. Pictures of the page at 100 % and at a
+    // device pixel ratio of 2 stay in the test's folder.
+    void profilePageFollowsCalculation() {
+        QVERIFY(Apply(Join({kPipes, kWaterWater, {"SlD=6"}})));
+        report::TProfileView* view = w->ProfileView;
+        QVERIFY(view);
+        QVERIFY2(view->Profile(), qPrintable(view->Note()));
+        const kernel::Profile& design = *view->Profile();
+        QCOMPARE(design.points.front().hot, 80.0);
+        QCOMPARE(design.points.front().cold, 40.0);
+        QCOMPARE(design.points.back().hot, 60.0);
+        QCOMPARE(design.points.back().cold, 20.0);
+        QVERIFY(Near(design.length, V("AcD") / (kPi * 0.032), 1e-12));
+
+        QVERIFY(Apply({"CalTypeD=2", "mD=4"}));
+        QVERIFY2(view->Profile(), qPrintable(view->Note()));
+        QVERIFY(Near(view->Profile()->length, 24, 1e-4));
+        QCOMPARE(view->Profile()->passEnds, (std::vector<double>{6, 12, 18}));
+        QCOMPARE(view->Profile()->points.back().hot, V("Tr2D"));
+        w->resize(1024, 768);
+        w->PCAll->setCurrentWidget(w->TSProfile);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->grab().save("profile-page-100.png"));
+        QImage twice(view->size() * 2, QImage::Format_ARGB32);
+        twice.setDevicePixelRatio(2);
+        view->render(&twice);
+        QVERIFY(twice.save("profile-page-200.png"));
+
+        QVERIFY(Apply({"WrD="}));
+        QVERIFY(!view->Profile());
+        QVERIFY2(view->Note().startsWith(QStringLiteral("没有温度分布")), qPrintable(view->Note()));
     }
 
     void completeCases_data() {

@@ -709,6 +709,10 @@ private slots:
         QTest::newRow("rating, then design")
             << QStringList{"CalTypeD=1", "CBAuto=1", "CalTypeD=0", "CBAuto=0", "CBAuto=1"};
         QTest::newRow("flow co-current") << QStringList{"FlowType=1", "FlowType=0"};
+        // The prestate's solved inner flow becomes an input, the outlets results and back.
+        QTest::newRow("simulation, rating, simulation, design")
+            << QStringList{"Tt2D=40", "CalTypeD=2", "Tt2D=45", "CalTypeD=1",
+                           "Tt2D=45", "CalTypeD=2", "mD=4",    "CalTypeD=0"};
         QTest::newRow("rating kettle condensing")
             << QStringList{"CalTypeD=1", "ShapeD=2", "PhrD=1", "mD=3", "DrvD=1.1", "PhrD=0"};
         QTest::newRow("results refuse typing")

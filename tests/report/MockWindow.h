@@ -136,7 +136,7 @@ struct Window {
         lay->SetItemIndex(0);
         lay->setEnabled(false);
         Label("CalTypeL", U("计算类型"));
-        List("CalTypeD", {U("设计型"), U("校核型")});
+        List("CalTypeD", {U("设计型"), U("校核型"), U("模拟型")});
         auto* flow = new tubalon::TRadioGroup(U("流型"), {U("逆流"), U("并流")}, 2, &root);
         flow->setObjectName("FlowType");
         flow->SetItemIndex(0);

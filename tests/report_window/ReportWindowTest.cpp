@@ -300,6 +300,7 @@ public:
         Field("实际面积", "ArD", "m2");
         Field("实际富裕度", "CsD", "%");
         Field("间歇时间", "TbtD", "S", kettle);
+        Profile(w);
         for (const QString& warning : FlowWarnings(w.CaseFields(), w.State()))
             Line(QString(8, QChar(' ')) + U("警告：") + warning, 0);
     }
@@ -329,6 +330,35 @@ private:
     }
     void Field(const char* caption, const char* name, const char* unit, bool enabled = true) {
         Field(U(caption), name, unit, enabled);
+    }
+    // Every example is computed through: the profile's table follows the summary, a heading,
+    // the column heads and 11 points from 0 to the length, the first and last at the case's
+    // temperatures as the fields show them (two decimals), a note for a laminar side.
+    void Profile(TFormTubalon& w) {
+        const QList<report::ReportLine> table = w.Flow().profile;
+        if (table.size() < 13) {
+            problems << QStringLiteral("a profile table of %1 lines").arg(table.size());
+            return;
+        }
+        if (table[0].text != U("      温度分布") || !table[0].heading)
+            problems << QStringLiteral("profile heading %1").arg(table[0].text);
+        if (!table[1].text.contains(U("长度(m)")) || !table[1].text.contains(U("内管壁温(C)")))
+            problems << QStringLiteral("profile column heads %1").arg(table[1].text);
+        const auto two = [&](const char* name) {
+            return QString::number(w.Field(QString::fromLatin1(name))->GetSIValue(), 'f', 2);
+        };
+        const QStringList first = table[2].text.split(' ', Qt::SkipEmptyParts);
+        const QStringList last = table[12].text.split(' ', Qt::SkipEmptyParts);
+        const bool annulusHot = w.Field("Tr1D")->GetSIValue() > w.Field("Tt1D")->GetSIValue();
+        const bool counter = true; // the examples flow counter-current
+        const QString hot0 = annulusHot ? two("Tr1D") : two(counter ? "Tt2D" : "Tt1D");
+        const QString hotL = annulusHot ? two("Tr2D") : two(counter ? "Tt1D" : "Tt2D");
+        if (first.size() != 4 || first[0] != QStringLiteral("0.000") || first[1] != hot0)
+            problems << QStringLiteral("profile starts %1, hot %2").arg(table[2].text, hot0);
+        if (last.size() != 4 || last[1] != hotL)
+            problems << QStringLiteral("profile ends %1, hot %2").arg(table[12].text, hotL);
+        for (const report::ReportLine& l : table)
+            Line(l.text, l.heading ? l.pointSize : 0);
     }
     // Every example is computed through: both sides tell what their coefficient rests on.
     void Flow(const kernel::FlowInfo* f) {
@@ -370,6 +400,29 @@ QRect InkBox(const QImage& image) {
         for (int x = 0; x < rgb.width(); ++x)
             if (qGray(rgb.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
     return box;
+}
+// The ink box of the tallest block of inked rows (gaps under 12 rows joined): a drawing on a
+// page that also carries the last lines of text.
+QRect TallestInkBlock(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const auto inked = [&](int y) {
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qGray(rgb.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    int bestTop = 0, bestBottom = -1, top = -1, lastInk = -100;
+    for (int y = 0; y <= rgb.height(); ++y) {
+        const bool ink = y < rgb.height() && inked(y);
+        if (ink && y - lastInk >= 12) top = y;
+        if ((!ink && y - lastInk == 12) || y == rgb.height()) {
+            if (top >= 0 && lastInk - top > bestBottom - bestTop) {
+                bestTop = top;
+                bestBottom = lastInk;
+            }
+        }
+        if (ink) lastInk = y;
+    }
+    return InkBox(rgb.copy(0, bestTop, rgb.width(), bestBottom - bestTop + 1));
 }
 QString PdfInfo(const QString& pdf) {
     QProcess p;
@@ -961,15 +1014,16 @@ private slots:
             at = found + 1;
         }
         QVERIFY(QRegularExpression(U("Title:\\s+计算报表")).match(PdfInfo(pdf)).hasMatch());
-        // The structure diagram follows the last line under its heading: about ninety lines
-        // take two pages of the text's own pagination, the diagram goes to a third.
+        // The structure diagram follows the last line under its heading: about a hundred lines
+        // (the temperature profile's table among them) take two pages and part of a third of
+        // the text's own pagination, the diagram comes after them on the third.
         QVERIFY(printed.indexOf(report::DiagramHeading().simplified(), at) >= at);
         QVERIFY2(QRegularExpression("Pages:\\s+3\\n").match(PdfInfo(pdf)).hasMatch(),
                  qPrintable(PdfInfo(pdf)));
         const QImage page3 = PdfPage(pdf, 3);
         QVERIFY(!page3.isNull());
         // The drawing at its size on screen (96 pixels per inch), here at 150 dots per inch.
-        const QRect drawn = InkBox(View()->Image()), onPaper = InkBox(page3);
+        const QRect drawn = InkBox(View()->Image()), onPaper = TallestInkBlock(page3);
         QVERIFY(std::abs(onPaper.width() - drawn.width() * 150 / 96) <= 4);
         QVERIFY(std::abs(onPaper.height() - drawn.height() * 150 / 96) <= 4);
 
