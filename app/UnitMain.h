@@ -31,6 +31,7 @@ class TMyStatusBar;
 class TPipePage;
 class TPipeTable;
 class TRichEdit;
+class TSweepPage;
 
 // Services of other modules that the window's handlers call: the case-file and report
 // commands (set through the modules' window interfaces) and the start's dialogs. Unset hooks
@@ -75,12 +76,13 @@ public:
     // Controls referred to by other modules.
     TMyStatusBar* MyStatusBar1 = nullptr;
     QTabWidget* PCAll = nullptr;
-    QWidget *TSCalc = nullptr, *TSStruct = nullptr, *TSPipes = nullptr, *TSReport = nullptr;
+    QWidget *TSCalc = nullptr, *TSStruct = nullptr, *TSPipes = nullptr, *TSReport = nullptr,
+            *TSSweep = nullptr;
     QWidget* StructArea = nullptr; // the scrolled inside of TSStruct, for the diagram
     QTextEdit* REReport = nullptr;
     QMenu* MFile = nullptr;
-    QAction *MFOpen = nullptr, *MFSave = nullptr, *MFTemp = nullptr, *MFExit = nullptr,
-            *MFExitSeparator = nullptr;
+    QAction *MFOpen = nullptr, *MFSave = nullptr, *MFTemp = nullptr, *MFPdf = nullptr,
+            *MFExit = nullptr, *MFExitSeparator = nullptr;
     QAction *SBRSimple = nullptr, *SBRSave = nullptr, *SBRPrintRep = nullptr,
             *SBRPrintStruct = nullptr, *MHPDF = nullptr;
     QToolButton *SBDo = nullptr, *SBDi = nullptr;
@@ -93,6 +95,8 @@ public:
     std::unique_ptr<TPipeTable> pipeTable;
     QString pipeTableProblem;
     TPipePage* pipePage = nullptr;
+    // The page "参数分析".
+    TSweepPage* sweepPage = nullptr;
     // Applies a pipe chosen on the pipe page to the pick target's two diameters.
     void ApplyChosenPipe(double outer, double inner);
 

@@ -2,9 +2,12 @@
 #include "app/CalcTool.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 // Standard error carries the program's messages only.
 static void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& msg) {
@@ -16,7 +19,18 @@ static void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& ms
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietQt);
-    QCoreApplication app(argc, argv);
+    // Text on a PDF page needs Qt Gui's fonts; the tool shows nothing, so it never needs a
+    // display and takes the offscreen platform whatever the environment says.
+    bool pdf = false;
+    for (int i = 1; i < argc; ++i)
+        pdf = pdf || std::strcmp(argv[i], "--pdf") == 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (pdf) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream out(stdout), err(stderr);

@@ -71,4 +71,7 @@ QString UnitText(const model::CaseData& d, model::Field f);
 // The report as plain text, one line per row, each ended by "\n".
 QString PlainText(const QList<ReportLine>& lines);
 
+// Heading of the structure diagram where a saved, printed or exported report carries it.
+QString DiagramHeading();
+
 } // namespace tubalon::report
