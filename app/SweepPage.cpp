@@ -104,6 +104,7 @@ TSweepPage::TSweepPage(SweepSource source, QWidget* parent)
     grid->addWidget(toEdit, 1, 4);
     grid->addWidget(toUnit, 1, 5);
     auto* results = new QHBoxLayout;
+    results->setSpacing(8);
     for (std::size_t i = 0; i < columnBoxes.size(); ++i) {
         columnBoxes[i] = new QComboBox(settings);
         columnBoxes[i]->setObjectName(QStringLiteral("SweepColumn%1").arg(i + 1));
@@ -122,10 +123,12 @@ TSweepPage::TSweepPage(SweepSource source, QWidget* parent)
     summary->setObjectName(QStringLiteral("SweepSummary"));
     summary->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
     buttons->addWidget(runButton);
     buttons->addWidget(csvButton);
     buttons->addWidget(summary, 1);
     grid->addLayout(buttons, 3, 0, 1, 7);
+    grid->setHorizontalSpacing(10);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
@@ -138,8 +141,8 @@ TSweepPage::TSweepPage(SweepSource source, QWidget* parent)
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(table);
     split->addWidget(plot);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     split->setChildrenCollapsible(false);
 
     auto* lay = new QVBoxLayout(this);
@@ -313,8 +316,14 @@ void TSweepPage::Show(const m::CaseData& d) {
             curves[c].y.push_back(std::isfinite(row.values[c]) ? row.values[c] / d.Factor(f)
                                                                : row.values[c]);
         }
-        cell(columns + 1, row.message, Qt::AlignLeft)->setToolTip(row.message);
-        if (!row.message.isEmpty()) ++told;
+        cell(columns + 1, row.message, Qt::AlignLeft);
+        if (row.message.isEmpty()) continue;
+        // A step with a message is marked across the row, the message on every cell's tip.
+        ++told;
+        for (int c = 0; c < columns + 2; ++c) {
+            table->item(k, c)->setToolTip(row.message);
+            table->item(k, c)->setBackground(QColor(255, 236, 204));
+        }
     }
     QHeaderView* h = table->horizontalHeader();
     for (int c = 0; c <= columns; ++c)

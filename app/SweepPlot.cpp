@@ -113,7 +113,8 @@ void TSweepPlot::paintEvent(QPaintEvent*) {
         pn.y = RangeOf(c.y);
         if (pn.y.any) {
             Widen(pn.y, 0.06);
-            pn.ticks = NiceTicks(pn.y.lo, pn.y.hi, std::max(2, panelHeight / (3 * line)));
+            // A tick every one and a half lines or more, at least three to the panel.
+            pn.ticks = NiceTicks(pn.y.lo, pn.y.hi, std::max(3, panelHeight * 2 / (3 * line)));
             for (const double t : pn.ticks)
                 labelWidth = std::max(labelWidth, fm.horizontalAdvance(TickText(t)));
         }

@@ -132,7 +132,13 @@ TFormTubalon::TFormTubalon(QWidget* parent)
     sweep.currentFile = [this] { return currentFile_; };
     sweep.appDir = appDir_;
     sweepPage = new TSweepPage(std::move(sweep));
-    TSSweep = sweepPage;
+    // It scrolls on a small screen rather than making the window taller than the screen.
+    auto* sweepScroll = new QScrollArea;
+    sweepScroll->setObjectName("TSSweep");
+    sweepScroll->setWidgetResizable(true);
+    sweepScroll->setFrameShape(QFrame::NoFrame);
+    sweepScroll->setWidget(sweepPage);
+    TSSweep = sweepScroll;
     PCAll->addTab(TSSweep, QStringLiteral("参数分析"));
     connect(PCAll, &QTabWidget::currentChanged, this, &TFormTubalon::PageChanged);
     setCentralWidget(PCAll);

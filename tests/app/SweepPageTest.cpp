@@ -8,7 +8,9 @@
 #include "report/ReportOutput.h"
 #include "tests/support/WindowSession.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <cmath>
 
 using namespace tubalon;
 
@@ -112,6 +115,21 @@ private slots:
         // The case in the window is untouched.
         QCOMPARE(CaseTable(), table_);
         QCOMPARE(w->Modified(), modified);
+    }
+
+    void aFailingStepIsShownInItsRow() {
+        Choose("WrD", "-1", "1", 3);
+        QVERIFY(Page()->Run());
+        QTableWidget* t = Page()->table;
+        QCOMPARE(t->rowCount(), 3);
+        QVERIFY(t->item(0, 5)->text().contains(QStringLiteral("质量流量")));
+        QCOMPARE(t->item(0, 3)->text(), QString()); // no length for -1 kg/s
+        QCOMPARE(t->item(0, 0)->toolTip(), t->item(0, 5)->text());
+        QCOMPARE(t->item(2, 5)->text(), QString());
+        QCOMPARE(t->item(2, 3)->text(), QStringLiteral("18.05"));
+        QVERIFY(Page()->summary->text().contains(QStringLiteral("其中 2 步有说明")));
+        QVERIFY(std::isnan(Page()->plot->Curves()[2].y[0]));
+        QCOMPARE(CaseTable(), table_);
     }
 
     void valuesInTheUnitTheCaseShows() {
@@ -223,6 +241,32 @@ private slots:
             &status);
         QCOMPARE(status, 0);
         QCOMPARE(PdfText(dir.filePath("tool.pdf")), window);
+    }
+
+    // The page as a user sees it on a 1024 x 768 window: settings, table and plot side by side,
+    // each readable; a picture of it goes to TUBALON_SCREENSHOT_DIR when that is set.
+    void screenshot() {
+        w->resize(1024, 768);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Choose("WrD", "0.5", "2", 16);
+        QVERIFY(Page()->Run());
+        QApplication::processEvents();
+        for (QWidget* part :
+             {static_cast<QWidget*>(Page()->table), static_cast<QWidget*>(Page()->plot)}) {
+            QVERIFY(part->isVisible());
+            QVERIFY(part->width() >= part->minimumSizeHint().width());
+            QVERIFY(part->height() >= part->minimumSizeHint().height());
+            const QRect inWindow(part->mapTo(w, QPoint(0, 0)), part->size());
+            QVERIFY(w->rect().contains(inWindow));
+        }
+        const QString dir = qEnvironmentVariable("TUBALON_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        const QString file =
+            QDir(dir).filePath(QStringLiteral("sweep-page-%1x.png").arg(w->devicePixelRatio()));
+        QVERIFY(w->grab().save(file));
+        qInfo("screenshot: %s", qPrintable(file));
     }
 
     void pdfIntoAMissingFolderIsTold() {
