@@ -4,6 +4,7 @@
 #include "calc/CaseSession.h"
 #include "calc/FlowInfoText.h"
 #include "calc/SettingsFile.h"
+#include "calc/Sweep.h"
 #include "casefile/CaseFileModel.h"
 #include "formula/EvalCommand.h"
 #include "model/NumberText.h"
@@ -13,6 +14,7 @@
 #include "refdata/PipeTable.h"
 #include "refdata/SettingsDir.h"
 #include "report/Diagram.h"
+#include "report/PdfSheet.h"
 #include "report/ReportLines.h"
 #include "units/Errors.h"
 #include "units/NumberFormat.h"
@@ -77,7 +79,12 @@ QJsonValue FlowJson(const kernel::FlowInfo* f) {
 report::ReportFlow FlowOf(const m::CaseData& d, const engine::PassState& s) {
     const kernel::FlowInfo* annulus = ShownFlow(s.annulusFlow, d, m::Field::krD);
     const kernel::FlowInfo* inner = ShownFlow(s.innerFlow, d, m::Field::ktD);
-    return {annulus, inner, FlowWarnings(annulus, inner), s.incomplete, report::ProfileLines(d, s)};
+    return {annulus,
+            inner,
+            FlowWarnings(annulus, inner),
+            s.incomplete,
+            report::ProfileLines(d, s),
+            engine::CaseProfile(d, s)};
 }
 
 } // namespace
@@ -125,11 +132,17 @@ namespace {
 
 const char* const kUsage =
     "usage: tubalon-calc [CASE.cdp] [--set NAME=VALUE]... [--save FILE.cdp] [--diagram FILE.bmp]\n"
-    "                    [--profile FILE.csv] [--report | --json]\n"
+    "                    [--profile FILE.csv] [--pdf FILE.pdf]\n"
+    "                    [--report | --json | --sweep NAME=FROM:TO:STEPS [--columns NAME,...]]\n"
     "       tubalon-calc --eval TEXT [--value NAME=VALUE]...\n"
     "       tubalon-calc --props NO [--value NAME=VALUE]...\n"
     "       tubalon-calc --list\n"
     "       tubalon-calc --help\n"
+    "--pdf writes the report and the structure diagram as an A4 data sheet.\n"
+    "--sweep steps the input field NAME linearly from FROM to TO (SI units: kg/s, C, m, Pa, W,\n"
+    "...) in STEPS steps (2 to 100000, both ends included), works the case at each step and\n"
+    "prints CSV: the input, the --columns fields (1 to 4; default QaD,KaD,LaD or CsD in rating,\n"
+    "DpsD) in SI units and the step's message. The case itself is left as it is.\n"
     "The main window's picture: tubalon --screenshot FILE.png [CASE.cdp]\n";
 
 int Usage(QTextStream& err, const QString& problem) {
@@ -143,7 +156,8 @@ int Usage(QTextStream& err, const QString& problem) {
 struct CaseRun {
     QString caseFile;
     QStringList sets; // NAME=VALUE
-    QString save, diagram, profile;
+    QString save, diagram, profile, pdf;
+    QString sweep, columns; // NAME=FROM:TO:STEPS, NAME,...
     bool json = false, report = false;
 };
 
@@ -165,7 +179,8 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
             run.json = true;
         } else if (a == "--report") {
             run.report = true;
-        } else if (a == "--set" || a == "--save" || a == "--diagram" || a == "--profile") {
+        } else if (a == "--set" || a == "--save" || a == "--diagram" || a == "--profile" ||
+                   a == "--pdf" || a == "--sweep" || a == "--columns") {
             QString v;
             if (!next(v) || v.isEmpty()) return QStringLiteral("%1 needs an argument").arg(a);
             if (a == "--set") {
@@ -176,8 +191,14 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
                 run.save = v;
             } else if (a == "--profile") {
                 run.profile = v;
-            } else {
+            } else if (a == "--diagram") {
                 run.diagram = v;
+            } else if (a == "--pdf") {
+                run.pdf = v;
+            } else if (a == "--sweep") {
+                run.sweep = v;
+            } else {
+                run.columns = v;
             }
         } else if (a == "--screenshot") {
             return QStringLiteral("--screenshot is the program's own: "
@@ -189,6 +210,10 @@ QString ParseCaseRun(const QStringList& args, CaseRun& run) {
         }
     }
     if (run.json && run.report) return QStringLiteral("--report and --json exclude each other");
+    if (!run.sweep.isEmpty() && (run.json || run.report))
+        return QStringLiteral("--sweep excludes --report and --json");
+    if (!run.columns.isEmpty() && run.sweep.isEmpty())
+        return QStringLiteral("--columns needs --sweep");
     return {};
 }
 
@@ -297,6 +322,14 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
         if (!problem.isEmpty()) return messages.Fail(problem);
     }
     const m::CaseData& d = session.Data();
+    // The report as the page "简易报表" shows it; the status bar shows its first text until a
+    // case is opened or a pass runs.
+    const auto report = [&] {
+        const QString status = currentFile.isEmpty() && session.LastPasses() == 0
+                                   ? Q(m::kFirstProgressText)
+                                   : Q(m::ProgressText(session.Progress()));
+        return report::BuildReport(d, status, {currentFile, QDate()}, FlowOf(d, session.State()));
+    };
     try {
         if (!run.save.isEmpty()) {
             const std::string bytes = casefile::WriteCaseFile(d);
@@ -315,16 +348,25 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
             if (!profile) return messages.Fail(QStringLiteral("没有温度分布：") + why);
             ReplaceFileWith(run.profile, engine::ProfileCsv(*profile).toUtf8());
         }
+        if (!run.pdf.isEmpty())
+            report::SavePdfSheet(run.pdf, report(), d,
+                                 report::ProfileFigures(FlowOf(d, session.State())));
     } catch (const std::exception& e) {
         return messages.Fail(QString::fromUtf8(e.what()));
     }
-    if (run.report) {
-        // The status bar shows its first text until a case is opened or a pass runs.
-        const QString status = currentFile.isEmpty() && session.LastPasses() == 0
-                                   ? Q(m::kFirstProgressText)
-                                   : Q(m::ProgressText(session.Progress()));
-        out << report::PlainText(
-            report::BuildReport(d, status, {currentFile, QDate()}, FlowOf(d, session.State())));
+    if (!run.sweep.isEmpty()) {
+        engine::SweepRequest r;
+        engine::ParseSweepText(run.sweep, r);
+        if (run.columns.isEmpty())
+            r.columns = engine::DefaultSweepColumns(d);
+        else
+            engine::ParseSweepColumns(run.columns, r.columns);
+        if (const QString problem = engine::CheckSweep(d, r); !problem.isEmpty())
+            return messages.Fail(problem);
+        out << engine::SweepCsv(
+            r, engine::RunSweep(d, r, SettingsOf(&start.params), start.pipes.series()));
+    } else if (run.report) {
+        out << report::PlainText(report());
     } else if (run.json) {
         WriteCaseJson(d, session.State(), out);
     } else {
@@ -359,6 +401,14 @@ int RunCalcTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     CaseRun run;
     if (const QString problem = ParseCaseRun(args, run); !problem.isEmpty())
         return Usage(err, problem);
+    // The sweep's text is checked before the case is opened; its fields after.
+    if (!run.sweep.isEmpty()) {
+        engine::SweepRequest r;
+        QString problem = engine::ParseSweepText(run.sweep, r);
+        if (problem.isEmpty() && !run.columns.isEmpty())
+            problem = engine::ParseSweepColumns(run.columns, r.columns);
+        if (!problem.isEmpty()) return Usage(err, problem);
+    }
     return RunCase(run, out, err);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/InputChecks.h"
 #include "app/MyStatusBar.h"
+#include "app/SweepPage.h"
 #include "calc/CaseProfile.h"
 #include "calc/Driver.h"
 #include "calc/FlowText.h"
@@ -134,6 +135,23 @@ TFormTubalon::TFormTubalon(QWidget* parent)
     REReport->setReadOnly(true);
     rl->addWidget(REReport);
     PCAll->addTab(TSReport, QStringLiteral("简易报表"));
+
+    // The parametric study works on copies of the case the page reads when it is shown.
+    SweepSource sweep;
+    sweep.caseModel = [this] { return CaseModel(); };
+    sweep.settings = [this] { return SettingsOf(case_.params); };
+    sweep.pipes = [this] { return case_.pipes; };
+    sweep.currentFile = [this] { return currentFile_; };
+    sweep.appDir = appDir_;
+    sweepPage = new TSweepPage(std::move(sweep));
+    // It scrolls on a small screen rather than making the window taller than the screen.
+    auto* sweepScroll = new QScrollArea;
+    sweepScroll->setObjectName("TSSweep");
+    sweepScroll->setWidgetResizable(true);
+    sweepScroll->setFrameShape(QFrame::NoFrame);
+    sweepScroll->setWidget(sweepPage);
+    TSSweep = sweepScroll;
+    PCAll->addTab(TSSweep, QStringLiteral("参数分析"));
     connect(PCAll, &QTabWidget::currentChanged, this, &TFormTubalon::PageChanged);
     setCentralWidget(PCAll);
 
@@ -335,6 +353,7 @@ void TFormTubalon::PageChanged(int index) {
     QWidget* page = PCAll->widget(index);
     if (page == TSStruct && hooks.drawStructure) hooks.drawStructure();
     if (page == TSReport && hooks.makeReport) hooks.makeReport();
+    if (page == TSSweep) sweepPage->Refresh();
 }
 
 bool TFormTubalon::event(QEvent* e) {

@@ -34,6 +34,7 @@ class TMyStatusBar;
 class TPipePage;
 class TPipeTable;
 class TRichEdit;
+class TSweepPage;
 
 // Services of other modules that the window's handlers call: the case-file and report
 // commands (set through the modules' window interfaces) and the start's dialogs. Unset hooks
@@ -78,14 +79,15 @@ public:
     // Controls referred to by other modules.
     TMyStatusBar* MyStatusBar1 = nullptr;
     QTabWidget* PCAll = nullptr;
-    QWidget *TSCalc = nullptr, *TSStruct = nullptr, *TSPipes = nullptr, *TSReport = nullptr;
+    QWidget *TSCalc = nullptr, *TSStruct = nullptr, *TSPipes = nullptr, *TSReport = nullptr,
+            *TSSweep = nullptr;
     QWidget* StructArea = nullptr; // the scrolled inside of TSStruct, for the diagram
     QWidget* TSProfile = nullptr;  // "温度分布"
     report::TProfileView* ProfileView = nullptr;
     QTextEdit* REReport = nullptr;
     QMenu* MFile = nullptr;
-    QAction *MFOpen = nullptr, *MFSave = nullptr, *MFTemp = nullptr, *MFExit = nullptr,
-            *MFExitSeparator = nullptr;
+    QAction *MFOpen = nullptr, *MFSave = nullptr, *MFTemp = nullptr, *MFPdf = nullptr,
+            *MFExit = nullptr, *MFExitSeparator = nullptr;
     QAction *SBRSimple = nullptr, *SBRSave = nullptr, *SBRPrintRep = nullptr,
             *SBRPrintStruct = nullptr, *MHPDF = nullptr;
     QToolButton *SBDo = nullptr, *SBDi = nullptr;
@@ -98,6 +100,8 @@ public:
     std::unique_ptr<TPipeTable> pipeTable;
     QString pipeTableProblem;
     TPipePage* pipePage = nullptr;
+    // The page "参数分析".
+    TSweepPage* sweepPage = nullptr;
     // Applies a pipe chosen on the pipe page to the pick target's two diameters.
     void ApplyChosenPipe(double outer, double inner);
 

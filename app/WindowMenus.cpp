@@ -61,6 +61,9 @@ void TFormTubalon::BuildMenus() {
     MFTemp = action(MFile, QStringLiteral("&T 存为模板"), [this] {
         if (hooks.saveTemplate) hooks.saveTemplate();
     });
+    MFPdf = action(MFile, QStringLiteral("&D 导出PDF"), [this] {
+        if (hooks.exportPdf) hooks.exportPdf();
+    });
     MFExitSeparator = MFile->addSeparator();
     MFExit = action(MFile, QStringLiteral("&E 退出"), [this] { close(); });
     newCase->setObjectName("MFNew");
@@ -68,6 +71,7 @@ void TFormTubalon::BuildMenus() {
     MFSave->setObjectName("MFSave");
     saveAs->setObjectName("MFAs");
     MFTemp->setObjectName("MFTemp");
+    MFPdf->setObjectName("MFPdf");
     MFExit->setObjectName("MFExit");
 
     QMenu* tools = mb->addMenu(QStringLiteral("&U 工具"));
@@ -139,6 +143,8 @@ void TFormTubalon::BuildToolBar() {
            [this, hook] { hook(hooks.makeReport); });
     button(GlyphIcon(QStringLiteral("存"), QColor(160, 90, 30)), QStringLiteral("保存报表"),
            [this, hook] { hook(hooks.saveReport); });
+    button(GlyphIcon(QStringLiteral("导"), QColor(160, 90, 30)), QStringLiteral("导出PDF"),
+           [this, hook] { hook(hooks.exportPdf); });
     button(GlyphIcon(QStringLiteral("印"), QColor(160, 90, 30)), QStringLiteral("打印报表"),
            [this, hook] { hook(hooks.printReport); });
     button(GlyphIcon(QStringLiteral("图"), QColor(160, 90, 30)), QStringLiteral("打印结构示意图"),

@@ -2,6 +2,7 @@
 #include "app/InputChecks.h"
 #include "app/MyStatusBar.h"
 #include "app/UnitMain.h"
+#include "calc/CaseProfile.h"
 #include "calc/Driver.h"
 #include "calc/FlowText.h"
 
@@ -17,9 +18,12 @@ QString TFormTubalon::StatusText() const {
 
 report::ReportFlow TFormTubalon::Flow() const {
     const std::optional<model::CaseData> d = CaseModel();
-    return {ShownAnnulusFlow(case_, state_), ShownInnerFlow(case_, state_),
-            FlowWarnings(case_, state_), state_.incomplete,
-            d ? report::ProfileLines(*d, state_) : QList<report::ReportLine>()};
+    return {ShownAnnulusFlow(case_, state_),
+            ShownInnerFlow(case_, state_),
+            FlowWarnings(case_, state_),
+            state_.incomplete,
+            d ? report::ProfileLines(*d, state_) : QList<report::ReportLine>(),
+            d ? engine::CaseProfile(*d, state_) : std::nullopt};
 }
 
 std::optional<model::CaseData> TFormTubalon::CaseModel() const {

@@ -19,15 +19,20 @@ static void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& ms
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietQt);
-    // Pictures with text (the diagram's labels) need the font system of Qt Gui; without a
-    // display it runs offscreen.
+    // Pictures with text (the diagram's labels, a PDF page) need Qt Gui's fonts; the tool shows
+    // nothing, so it never needs a display and takes the offscreen platform whatever the
+    // environment says.
     bool paints = false;
     for (int i = 1; i < argc; ++i)
-        paints = paints || std::strcmp(argv[i], "--diagram") == 0;
-    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        paints =
+            paints || std::strcmp(argv[i], "--diagram") == 0 || std::strcmp(argv[i], "--pdf") == 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (paints) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app = paints ? std::make_unique<QGuiApplication>(argc, argv)
-                                                   : std::make_unique<QCoreApplication>(argc, argv);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream out(stdout), err(stderr);

@@ -151,6 +151,17 @@ QString CaseSession::SetField(Field f, const QString& value) {
     return {};
 }
 
+QString CaseSession::SetValue(Field f, double si) {
+    const QString name = Q(m::Name(f));
+    if (!d_.Enabled(f)) return QStringLiteral("control is disabled: %1").arg(name);
+    if (d_.ReadOnly(f)) return QStringLiteral("control is read-only: %1").arg(name);
+    if (d_.SetValue(f, si) != m::WriteOutcome::Written)
+        return QStringLiteral("%1：数值超出了单位能表示的范围").arg(FieldCaption(d_, f));
+    NoteTextChanges();
+    Leave(m::Info(f).exit);
+    return {};
+}
+
 QString CaseSession::SetUnit(Field f, const QString& value) {
     const QString name = Q(m::UnitSelectorName(f));
     if (!d_.Enabled(f)) return QStringLiteral("control is disabled: %1").arg(name);
@@ -320,6 +331,7 @@ void CaseSession::Calculate() {
     QString error;
     bool badNumber = false;
     std::optional<Field> badNumberField;
+    passRan_ = true;
     try {
         const CalcResult r = RunPass(d_, state_, settings_, pipes_);
         lastPasses_ = r.passes;

@@ -51,6 +51,9 @@ public:
     QString Set(const QString& name, const QString& value);
     // Set for each "NAME=VALUE" in order; stops at the first error and returns it.
     QString SetAll(const QStringList& assignments);
+    // A numeric field gets the SI value typed in its unit (the 15-digit form) and is left.
+    // The same refusals as Set, and one for a value its unit cannot show.
+    QString SetValue(Field f, double si);
 
     // What leaving a field that calculates does: a text that is not a number is told once per
     // edit and stops it, implausible values are told once and a refused one stops it; then
@@ -72,6 +75,8 @@ public:
     // Passes of the last calculation call; whether it reached the pass bound.
     int LastPasses() const { return lastPasses_; }
     bool BoundHit() const { return boundHit_; }
+    // A calculation call reached the pass since the session was made: the results are its.
+    bool PassRan() const { return passRan_; }
     // Why the last calculation did not run for an implausible input ("输入不合理，没有计算：…"),
     // empty once one ran.
     const QString& Refusal() const { return refusal_; }
@@ -103,6 +108,7 @@ private:
     QString refusal_;
     int lastPasses_ = 0;
     bool boundHit_ = false;
+    bool passRan_ = false;
 };
 
 } // namespace tubalon::engine

@@ -2,6 +2,7 @@
 
 #include "refdata/SettingsDir.h"
 #include "report/HelpWindow.h"
+#include "report/PdfSheet.h"
 #include "report/ReportOutput.h"
 #include "report/ReportText.h"
 #include "report/RtfWriter.h"
@@ -106,6 +107,25 @@ bool SBRSaveClick(const ReportContext& ctx) {
         const QString path = RunSaveDialog(ctx.window, proposed, SaveFolder(ctx.appDir));
         if (path.isEmpty()) return;
         WriteReportFiles(ctx, path);
+    });
+}
+
+void WritePdfFile(const ReportContext& ctx, const QString& path) {
+    const std::optional<model::CaseData> d = ctx.caseModel ? ctx.caseModel() : std::nullopt;
+    SavePdfSheet(path, ReportLinesOf(ctx), d ? *d : model::CaseData(),
+                 ctx.flow ? ProfileFigures(ctx.flow()) : QList<PdfFigure>());
+}
+
+bool SBRPdfClick(const ReportContext& ctx) {
+    return GuardHandler(ctx.window, [&] {
+        const QString proposed = ProposedFileName(ctx.currentFile ? ctx.currentFile() : QString(),
+                                                  QStringLiteral(".pdf"));
+        const QString path =
+            RunSaveDialog(ctx.window, proposed, SaveFolder(ctx.appDir),
+                          {QStringLiteral("导出PDF数据表"), QStringLiteral("PDF 文件(*.pdf)"),
+                           QStringLiteral("pdf")});
+        if (path.isEmpty()) return;
+        WritePdfFile(ctx, path);
     });
 }
 

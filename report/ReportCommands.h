@@ -43,6 +43,7 @@ bool BDrawStructClick(const ReportContext& ctx);    // draw the diagram
 bool SBRSaveClick(const ReportContext& ctx);        // .doc (RTF) and .bmp beside the case
 bool SBRPrintRepClick(const ReportContext& ctx);    // print the box's text
 bool SBRPrintStructClick(const ReportContext& ctx); // print the diagram
+bool SBRPdfClick(const ReportContext& ctx);         // the data sheet as PDF
 bool ShowHelpAt(const ReportContext& ctx, const QString& bookmarkTitle);
 
 // Building blocks of the commands, raising on failure.
@@ -50,6 +51,8 @@ bool ShowHelpAt(const ReportContext& ctx, const QString& bookmarkTitle);
 // (left out when it cannot be drawn).
 std::unique_ptr<QTextDocument> ReportToCarry(const ReportContext& ctx);
 void WriteReportFiles(const ReportContext& ctx, const QString& path);
+// The report and the diagram of the window's case as a PDF data sheet (report/PdfSheet.h).
+void WritePdfFile(const ReportContext& ctx, const QString& path);
 
 } // namespace tubalon::report
 

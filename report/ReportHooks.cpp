@@ -33,6 +33,7 @@ void InstallReportHooks(TReportWindow& w) {
     hooks.printReport = [win] { SBRPrintRepClick(ContextOf(*win)); };
     hooks.printStructure = [win] { SBRPrintStructClick(ContextOf(*win)); };
     hooks.drawStructure = [win] { BDrawStructClick(ContextOf(*win)); };
+    hooks.exportPdf = [win] { SBRPdfClick(ContextOf(*win)); };
     hooks.help = [win](const QString& title) { ShowHelpAt(ContextOf(*win), title); };
     w.SetReportHooks(hooks);
 }

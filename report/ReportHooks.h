@@ -12,7 +12,7 @@ namespace tubalon::report {
 ReportContext ContextOf(TReportWindow& w);
 
 // Builds the diagram page (paint area and button) and sets the window's hooks makeReport,
-// saveReport, printReport, printStructure, drawStructure and help.
+// saveReport, printReport, printStructure, drawStructure, exportPdf and help.
 void InstallReportHooks(TReportWindow& w);
 
 // tubalon-calc options: the report text after the assignments, and the diagram as BMP.

@@ -192,4 +192,8 @@ QString PlainText(const QList<ReportLine>& lines) {
     return out;
 }
 
+QString DiagramHeading() {
+    return QStringLiteral("    4.结构示意图");
+}
+
 } // namespace tubalon::report

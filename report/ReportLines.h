@@ -2,6 +2,7 @@
 // the case model in the order of its report layout. Plain Qt Core, no widgets.
 #pragma once
 
+#include "calc/Profile.h"
 #include "model/CaseData.h"
 
 #include <QDate>
@@ -60,6 +61,8 @@ struct ReportFlow {
     QString incomplete;   // why the last calculation did not complete; empty when it did
     // The temperature profile's table after the summary (ProfileLines); empty without one.
     QList<ReportLine> profile;
+    // The profile itself, drawn on the data sheet; none while the case has no profile.
+    std::optional<kernel::Profile> curve;
 };
 
 // The temperature profile of a calculated case as the report shows it: the heading "温度分布",
@@ -81,5 +84,8 @@ QString UnitText(const model::CaseData& d, model::Field f);
 
 // The report as plain text, one line per row, each ended by "\n".
 QString PlainText(const QList<ReportLine>& lines);
+
+// Heading of the structure diagram where a saved, printed or exported report carries it.
+QString DiagramHeading();
 
 } // namespace tubalon::report

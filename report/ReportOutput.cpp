@@ -74,6 +74,11 @@ QString BitmapPathFor(const QString& reportPath) {
     return WithoutExtension(reportPath) + QStringLiteral(".bmp");
 }
 
+QString ProposedFileName(const QString& currentFile, const QString& suffix) {
+    return (currentFile.isEmpty() ? QStringLiteral("未命名") : WithoutExtension(currentFile)) +
+           suffix;
+}
+
 std::unique_ptr<QTextDocument> WithDiagram(const QTextDocument& report, const QImage& diagram) {
     std::unique_ptr<QTextDocument> doc(report.clone());
     if (!diagram.isNull()) AppendDiagram(*doc, diagram);
@@ -140,14 +145,19 @@ void SetPrintDialog(PrintDialogFn fn) {
     PrintHook() = std::move(fn);
 }
 
-QString RunSaveDialog(QWidget* parent, const QString& proposed, const QString& folder) {
+SaveKind ReportFileKind() {
+    return {QStringLiteral("保存报表文件"), QStringLiteral("报表文件(*.doc)"),
+            QStringLiteral("doc")};
+}
+
+QString RunSaveDialog(QWidget* parent, const QString& proposed, const QString& folder,
+                      const SaveKind& kind) {
     if (SaveHook()) return SaveHook()(parent, proposed, folder);
     if (HeadlessMessages()) return {};
-    QFileDialog dlg(parent, QStringLiteral("保存报表文件"), folder,
-                    QStringLiteral("报表文件(*.doc)"));
+    QFileDialog dlg(parent, kind.title, folder, kind.filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(QStringLiteral("doc"));
+    dlg.setDefaultSuffix(kind.suffix);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
     dlg.setSizeGripEnabled(true);
     if (!proposed.isEmpty()) dlg.selectFile(proposed);

@@ -20,6 +20,9 @@ namespace tubalon::report {
 QString ProposedReportName(const QString& currentFile);
 // The path with its extension replaced by ".bmp" (appended when it has none).
 QString BitmapPathFor(const QString& reportPath);
+// The case path without its extension ("未命名" without a case file), plus the suffix
+// (".pdf", ".csv").
+QString ProposedFileName(const QString& currentFile, const QString& suffix);
 
 // A copy of the report with the structure diagram appended under its heading; a null
 // diagram gives a plain copy.
@@ -43,7 +46,13 @@ using SaveDialogFn =
 using PrintDialogFn = std::function<bool(QWidget* parent, QPrinter& printer)>;
 void SetSaveDialog(SaveDialogFn fn); // empty restores the standard dialog
 void SetPrintDialog(PrintDialogFn fn);
-QString RunSaveDialog(QWidget* parent, const QString& proposed, const QString& folder);
+// What a save dialog saves: its title, its filter and the suffix a name without one gets.
+struct SaveKind {
+    QString title, filter, suffix;
+};
+SaveKind ReportFileKind(); // "保存报表文件", *.doc
+QString RunSaveDialog(QWidget* parent, const QString& proposed, const QString& folder,
+                      const SaveKind& kind = ReportFileKind());
 bool RunPrintDialog(QWidget* parent, QPrinter& printer);
 
 } // namespace tubalon::report

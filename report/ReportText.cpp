@@ -213,10 +213,6 @@ void FillBox(QTextEdit& box, const QList<ReportLine>& lines) {
     box.ensureCursorVisible();
 }
 
-QString DiagramHeading() {
-    return QStringLiteral("    4.结构示意图");
-}
-
 void AppendDiagram(QTextDocument& doc, const QImage& diagram) {
     const QTextCharFormat plain = PlainFormat();
     const QString name = QStringLiteral("tubalon-diagram.png");

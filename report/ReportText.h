@@ -26,8 +26,6 @@ QFont ReportFont();
 // Replaces the box's content by the lines, headings bold in black "宋体".
 void FillBox(QTextEdit& box, const QList<ReportLine>& lines);
 
-// Heading of the structure diagram where a saved or printed report carries it.
-QString DiagramHeading();
 // Appends the heading and the diagram image (at its pixel size on screen) to a report.
 void AppendDiagram(QTextDocument& doc, const QImage& diagram);
 

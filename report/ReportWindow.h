@@ -17,7 +17,8 @@ namespace tubalon::report {
 // The report commands the window's menu, tool bar, pages and help key call. Unset ones do
 // nothing.
 struct ReportHooks {
-    std::function<void()> makeReport, saveReport, printReport, printStructure, drawStructure;
+    std::function<void()> makeReport, saveReport, printReport, printStructure, drawStructure,
+        exportPdf;
     std::function<void(const QString&)> help; // bookmark title
 };
 

@@ -113,9 +113,10 @@ private slots:
         QCOMPARE(C<QComboBox>("CsminD")->currentText(), QString("0"));
         QVERIFY(!w->MFSave->isEnabled());
         QCOMPARE(w->MyStatusBar1->PanelText(1), QString("进度：0.00%"));
-        QCOMPARE(w->PCAll->count(), 5);
+        QCOMPARE(w->PCAll->count(), 6);
         QCOMPARE(w->PCAll->tabText(2), QString("温度分布"));
         QCOMPARE(w->PCAll->tabText(4), QString("简易报表"));
+        QCOMPARE(w->PCAll->tabText(5), QString("参数分析"));
     }
 
     // A window of 1024 x 768 shows the whole case page without scrolling; a smaller one

@@ -65,6 +65,73 @@ if(NOT bmp MATCHES "^424d" OR NOT bmp MATCHES "9901000099010000$")
   message(SEND_ERROR "d.bmp is not a 409 x 409 bitmap: ${bmp}")
 endif()
 
+# --- PDF data sheet: the report as text (pdftotext reads it back) and the diagram ---------
+run("pdf" 0 "WtD\t" "" ${STAGE}/Examples/water-water.cdp --pdf sheet.pdf)
+file(READ ${WORK}/sheet.pdf pdf_head LIMIT 5 HEX)
+if(NOT pdf_head STREQUAL "255044462d") # "%PDF-"
+  message(SEND_ERROR "sheet.pdf is no PDF: ${pdf_head}")
+endif()
+execute_process(COMMAND pdftotext -layout ${WORK}/sheet.pdf - OUTPUT_VARIABLE pdf_text RESULT_VARIABLE rc)
+foreach(re "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +18\\.0500 +m" "4\\.结构示意图"
+           "第 1 页，共 [0-9] 页")
+  if(NOT rc EQUAL 0 OR NOT pdf_text MATCHES "${re}")
+    message(SEND_ERROR "sheet.pdf: no '${re}' in:\n${pdf_text}")
+  endif()
+endforeach()
+# Without a display, whatever platform the environment names.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        QT_QPA_PLATFORM=xcb ${TOOL} ${STAGE}/Examples/kettle.cdp --pdf kettle.pdf --report
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/kettle.pdf)
+  message(SEND_ERROR "pdf without a display: exit ${rc} ${err}")
+endif()
+
+# --- parametric study: CSV with SI units, one row per step ---------------------------------
+run("sweep" 0 "^WrD \\[kg/s\\],WtD \\[kg/s\\],LaD \\[m\\],KaD \\[W/\\(m2\\.K\\)\\],DpsD \\[Pa\\],message\n" ""
+    ${STAGE}/Examples/water-water.cdp --sweep WrD=0.5:2:16 --columns WtD,LaD,KaD,DpsD)
+string(REGEX REPLACE "\n$" "" sweep_out "${last_out}")
+string(REPLACE "\n" ";" sweep_lines "${sweep_out}")
+list(LENGTH sweep_lines n)
+if(NOT n EQUAL 17)
+  message(SEND_ERROR "sweep: ${n} lines, expected a header and 16 rows:\n${last_out}")
+endif()
+list(REMOVE_AT sweep_lines 0)
+set(previous "")
+set(tenths 5)
+foreach(line IN LISTS sweep_lines)
+  # input, WtD, LaD, KaD, DpsD, an empty message
+  if(NOT line MATCHES "^([-0-9.e]+),([-0-9.e]+),([-0-9.e]+),([-0-9.e]+),([-0-9.e]+),$")
+    message(SEND_ERROR "sweep row '${line}' is not five numbers and no message")
+    continue()
+  endif()
+  # 0.5, 0.6, ... 2 kg/s, as the field's text holds them
+  math(EXPR whole "${tenths} / 10")
+  math(EXPR tenth "${tenths} % 10")
+  set(flow ${whole})
+  if(NOT tenth EQUAL 0)
+    set(flow ${whole}.${tenth})
+  endif()
+  if(NOT CMAKE_MATCH_1 STREQUAL flow)
+    message(SEND_ERROR "sweep row '${line}' should start with ${flow}")
+  endif()
+  if(previous AND NOT CMAKE_MATCH_3 GREATER previous)
+    message(SEND_ERROR "sweep lengths do not grow: ${previous} then ${CMAKE_MATCH_3}")
+  endif()
+  set(previous ${CMAKE_MATCH_3})
+  math(EXPR tenths "${tenths} + 1")
+endforeach()
+run("sweep with the default columns" 0 "^WrD \\[kg/s\\],QaD \\[W\\],KaD \\[W/\\(m2\\.K\\)\\],LaD \\[m\\],DpsD \\[Pa\\],message\n1,"
+    "" ${STAGE}/Examples/water-water.cdp --sweep WrD=1:2:2)
+run("sweep of the rating case" 0 "^Tr1D \\[C\\],QaD \\[W\\],KaD \\[W/\\(m2\\.K\\)\\],CsD \\[%\\]" ""
+    ${STAGE}/Examples/rating.cdp --sweep Tr1D=70:90:3)
+# A step that fails says so in its row; the others are worked.
+run("sweep through a refused flow" 0 "\n-1,,,[^\n]*质量流量[^\n]*\n;\n1,[0-9.]+,18\\.05,\n$" ""
+    ${STAGE}/Examples/water-water.cdp --sweep WrD=-1:1:3 --columns WtD,LaD)
+run("sweep with five columns" 2 "" "结果列要有 1 到 4 个，现为 5 个" ${STAGE}/Examples/water-water.cdp
+    --sweep WrD=1:2:3 --columns QaD,KaD,LaD,DpsD,DptD)
+run("sweep with an unknown column" 2 "" "没有名为“Nope”的数值字段" ${STAGE}/Examples/water-water.cdp
+    --sweep WrD=1:2:3 --columns LaD,Nope)
+
 # Every shipped case and template opens, is calculated and reported without a message, and is
 # saved back byte for byte.
 file(GLOB shipped ${STAGE}/Examples/*.cdp ${STAGE}/*.dpt)
@@ -103,6 +170,18 @@ foreach(refusal
     "save into a missing folder|Cannot create file \"missing/x.cdp\"|basic.cdp,--save,missing/x.cdp"
     "save onto a folder|Cannot create file \"folder.cdp\"|basic.cdp,--save,folder.cdp"
     "diagram into a missing folder|Cannot create file \"missing/x.bmp\"|basic.cdp,--diagram,missing/x.bmp"
+    "pdf into a missing folder|Cannot create file \"missing/x.pdf\"|basic.cdp,--pdf,missing/x.pdf"
+    "pdf without a name|--pdf needs an argument|basic.cdp,--pdf"
+    "sweep without NAME=FROM:TO:STEPS|参数分析：应写成 名称=起始值:终止值:步数|basic.cdp,--sweep,WrD"
+    "sweep of an unknown field|没有名为“NoSuchD”的数值字段|basic.cdp,--sweep,NoSuchD=1:2:3"
+    "sweep of a result|总管长（LaD）是计算结果|basic.cdp,--sweep,LaD=1:2:3"
+    "sweep of a solved field|（WtD）现在由计算得出|basic.cdp,--sweep,WtD=1:2:3"
+    "sweep from a word|起始值“x”不是有效的数字|basic.cdp,--sweep,WrD=x:2:3"
+    "sweep to infinity|终止值“inf”不是有效的数字|basic.cdp,--sweep,WrD=1:inf:3"
+    "sweep of one step|步数必须是 2 到 100000 之间的整数|basic.cdp,--sweep,WrD=1:2:1"
+    "sweep of too many steps|“100001”不是|basic.cdp,--sweep,WrD=1:2:100001"
+    "sweep and json|--sweep excludes --report and --json|basic.cdp,--sweep,WrD=1:2:3,--json"
+    "columns without a sweep|--columns needs --sweep|basic.cdp,--columns,LaD"
     "save without a name|--save needs an argument|basic.cdp,--save"
     "diagram without a name|--diagram needs an argument|--diagram"
     "screenshot, the program's own|tubalon --screenshot FILE.png|basic.cdp,--screenshot,x.png"
