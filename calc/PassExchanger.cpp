@@ -388,9 +388,7 @@ StepOutcome StepInsulation(Pass& p) {
     return StepOutcome::Continue;
 }
 
-StepOutcome StepOverallCoefficient(Pass& p) {
-    if (!Need(p, {F::RsD, F::dioD, F::doiD, F::diiD, F::krD, F::ktD, F::RtD}))
-        return StepOutcome::Continue;
+kernel::OverallIn OverallInOf(const Pass& p) {
     kernel::OverallIn in;
     in.annulusFilm = V(p, F::krD);
     in.rs = V(p, F::RsD);
@@ -399,7 +397,13 @@ StepOutcome StepOverallCoefficient(Pass& p) {
     in.wallConductivity = ConductivityOf(p.d, Control::TmD);
     in.innerFilm = V(p, F::ktD);
     in.rt = V(p, F::RtD);
-    Write(p, F::KaD, kernel::OverallCoefficient(in));
+    return in;
+}
+
+StepOutcome StepOverallCoefficient(Pass& p) {
+    if (!Need(p, {F::RsD, F::dioD, F::doiD, F::diiD, F::krD, F::ktD, F::RtD}))
+        return StepOutcome::Continue;
+    Write(p, F::KaD, kernel::OverallCoefficient(OverallInOf(p)));
     return StepOutcome::Continue;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cmath>
+#include <numbers>
 
 namespace tubalon::engine {
 
@@ -16,7 +17,7 @@ using F = Field;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 // Relative change of an outlet below which the simulation keeps it: far below what a
 // temperature is read to, so that the solved outlets settle with the coefficients.
 constexpr double kOutletTolerance = 1e-9;
@@ -104,14 +105,7 @@ StepOutcome StepSimulation(Pass& p) {
     } else {
         in.inner.cp = V(p, F::CptD);
     }
-    kernel::OverallIn k;
-    k.annulusFilm = V(p, F::krD);
-    k.rs = V(p, F::RsD);
-    k.innerOuter = V(p, F::dioD);
-    k.innerInner = V(p, F::diiD);
-    k.wallConductivity = ConductivityOf(d, Control::TmD);
-    k.innerFilm = V(p, F::ktD);
-    k.rt = V(p, F::RtD);
+    const kernel::OverallIn k = OverallInOf(p);
     in.ua = kernel::OverallCoefficient(k) * kPi * k.innerOuter * *length;
     // The loss of step 6's coefficient; before step 6 has one, none (the pass starts again once
     // the outlets are solved).

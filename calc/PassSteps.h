@@ -3,6 +3,7 @@
 
 #include "calc/Coil.h"
 #include "calc/Pass.h"
+#include "calc/Wall.h"
 
 #include <optional>
 
@@ -28,6 +29,8 @@ StepOutcome StepPressureDrop(Pass& p);       // 14
 kernel::Shape ShapeOf(const CaseData& d);
 // The conductivity of a material or insulation item "name   |value" (SmD, PmD, TmD).
 double ConductivityOf(const CaseData& d, model::Control list);
+// The overall coefficient's inputs as the case holds them (krD RsD dioD diiD TmD ktD RtD).
+kernel::OverallIn OverallInOf(const Pass& p);
 // The curvature of a helical coil: coil diameter SlD and pitch ratio DspD.
 kernel::Coil CoilOf(const Pass& p);
 

@@ -6,11 +6,13 @@
 #include "casefile/CaseFileModel.h"
 #include "refdata/ChoiceTables.h"
 #include "report/ReportLines.h"
+#include "tests/support/ExampleScripts.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace tubalon;
 using engine::CaseSession;
@@ -19,20 +21,10 @@ using model::Provenance;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
-// The "--set" assignments of an example script.
 QStringList Script(const QString& name) {
-    QFile f(QStringLiteral(TUBALON_EXAMPLES_DIR "/") + name + QStringLiteral(".sh"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    static const QRegularExpression set(QStringLiteral("--set\\s+([A-Za-z0-9_]+=\\S+)"));
-    QStringList out;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
-        if (line.trimmed().startsWith('#')) continue;
-        for (auto it = set.globalMatch(line); it.hasNext();)
-            out << it.next().captured(1);
-    }
-    return out;
+    return test::ScriptAssignments(name);
 }
 
 QByteArray ReadBytes(const QString& path) {
