@@ -427,3 +427,26 @@ TEST(CaseFileModel, WriteRefusesWhatGbkCannotHold) {
                                "不能以 GBK 编码保存，请删去或换掉这个字符。");
     }
 }
+
+// A file saved before the kettle's agitator and batch, read over a stirred kettle: what the file
+// lacks starts fresh; the rest is the file's. A case other than a kettle is written without the
+// agitator's records, as before.
+TEST(CaseFileModel, OlderFileLeavesTheAgitatorFresh) {
+    const auto root = std::filesystem::path(TUBALON_SOURCE_DIR);
+    CaseData d;
+    ASSERT_EQ(Load(d, Slurp(root / "examples/kettle.cdp")), "");
+    ASSERT_EQ(d.Choice(model::Control::MixtD), 1);
+    ASSERT_TRUE(d.Filled(model::Field::MbtD));
+    const std::string older = Slurp(root / "tests/examples/kettle-before-agitator.cdp");
+    ASSERT_EQ(Load(d, older), "");
+    const CaseData fresh;
+    EXPECT_EQ(d.Choice(model::Control::MixtD), 0);
+    for (const model::Field f :
+         {model::Field::DmixtD, model::Field::NmixtD, model::Field::MbtD, model::Field::TbtD}) {
+        EXPECT_FALSE(d.Filled(f)) << model::Name(f);
+        EXPECT_EQ(d.Factor(f), fresh.Factor(f)) << model::Name(f);
+    }
+    EXPECT_EQ(d.Text(model::Field::ktD), "52.0952895592471");
+    // Written back, the older file's records come first and whole.
+    EXPECT_EQ(WriteCaseFile(d).substr(0, older.size()), older);
+}

@@ -110,6 +110,7 @@ private slots:
     void toolOptions();
     void shippedCasesReadBackUnchanged_data();
     void shippedCasesReadBackUnchanged();
+    void olderKettleOpensWithoutAgitator();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
     void utf8CaseReadAfterAsking();
@@ -476,6 +477,30 @@ void DocCommandsTest::shippedCasesReadBackUnchanged() {
         QVERIFY2(s.w->CaseFields().CBAuto->isChecked(), qPrintable(s.w->State().incomplete));
         QVERIFY(s.Field("KaD")->text().isEmpty());
     }
+}
+
+// A kettle saved before the agitator and the batch, opened over a stirred kettle: no agitator,
+// its fields empty and off, and the results the file was saved with.
+void DocCommandsTest::olderKettleOpensWithoutAgitator() {
+    const QDir src(QStringLiteral(TUBALON_SOURCE_DIR));
+    Session s;
+    s.answers = {src.filePath("examples/kettle.cdp")};
+    QVERIFY(s.docs->MFOpenClick());
+    auto* mixt = s.w->findChild<QComboBox*>("MixtD");
+    QCOMPARE(mixt->currentIndex(), 1);
+    QVERIFY(!s.Field("MbtD")->text().isEmpty());
+    s.answer = QMessageBox::No; // the stirred case is not saved
+    s.answers = {src.filePath("tests/examples/kettle-before-agitator.cdp")};
+    QVERIFY(s.docs->MFOpenClick());
+    QCOMPARE(mixt->currentIndex(), 0);
+    QVERIFY(mixt->isEnabled());
+    for (const char* name : {"DmixtD", "NmixtD", "MtwD", "BetatD", "MbtD", "TbtD"})
+        QVERIFY2(s.Field(name)->text().isEmpty(), name);
+    QVERIFY(!s.Field("DmixtD")->isEnabled());
+    QCOMPARE(s.w->findChild<QComboBox*>("NmixtU")->currentIndex(), 0);
+    s.w->Recalculate();
+    QCOMPARE(s.Field("ktD")->text(), QStringLiteral("52.0952895592471"));
+    QCOMPARE(s.Field("SlD")->text(), QStringLiteral("2.7"));
 }
 
 // The damaged and foreign files a user may meet, each opened through the dialog and through
