@@ -21,6 +21,35 @@ Profile TemperatureProfile(const ProfileIn& in) {
     if (!(in.annulusResistance >= 0 && in.innerResistance >= 0 && rSum > 0))
         Fail(what, "两侧热阻不能为负，且其和必须大于零");
     if (in.intervals < 1 || in.intervals > 100000) Fail(what, "分段数必须在 1～100000 之间");
+    // Zones: each with its U, and the share of U·A from 0 to its start.
+    std::vector<double> zoneStart, zoneShare;
+    double total = 0;
+    for (std::size_t i = 0; i < in.zones.size(); ++i) {
+        const ProfileZone& z = in.zones[i];
+        const double start = i == 0 ? 0.0 : in.zones[i - 1].end;
+        const double r = z.annulusResistance + z.innerResistance;
+        if (!(z.end > start) || !std::isfinite(z.end) || !(z.annulusResistance >= 0) ||
+            !(z.innerResistance >= 0) || !(r > 0) || !std::isfinite(r))
+            Fail(what, "分段的位置或热阻无效");
+        zoneStart.push_back(start);
+        zoneShare.push_back(total);
+        total += (z.end - start) / r;
+    }
+    if (!in.zones.empty() && std::fabs(in.zones.back().end - in.length) > 1e-9 * in.length)
+        Fail(what, "分段须止于管长");
+    // The zone holding x (a boundary belongs to the zone after it, the end to the last).
+    const auto zoneOf = [&](double x) {
+        const auto it = std::upper_bound(zoneStart.begin(), zoneStart.end(), x);
+        return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, it - zoneStart.begin() - 1));
+    };
+    // Share of U·A from 0 to x.
+    const auto uaShare = [&](double x) {
+        if (in.zones.empty()) return x / in.length;
+        const std::size_t k = zoneOf(x);
+        const ProfileZone& z = in.zones[k];
+        const double r = z.annulusResistance + z.innerResistance;
+        return std::min(1.0, (zoneShare[k] + (x - zoneStart[k]) / r) / total);
+    };
 
     // The inner fluid at both ends of x.
     const double inner0 = in.counterCurrent ? in.innerOut : in.innerIn;
@@ -35,7 +64,7 @@ Profile TemperatureProfile(const ProfileIn& in) {
     const bool straight = std::fabs(d0 - dL) <= 1e-12 * std::fabs(d0);
     // Share of the heat exchanged from 0 to x.
     const auto share = [&](double x) {
-        const double s = x / in.length;
+        const double s = uaShare(x);
         if (straight) return s;
         const double d = d0 * std::pow(dL / d0, s);
         return (d0 - d) / (d0 - dL);
@@ -46,7 +75,13 @@ Profile TemperatureProfile(const ProfileIn& in) {
         const double f = share(x);
         const double annulus = in.annulusIn + (in.annulusOut - in.annulusIn) * f;
         const double inner = inner0 + (innerL - inner0) * f;
-        p.wall = annulus - (annulus - inner) * in.annulusResistance / rSum;
+        double ra = in.annulusResistance, r = rSum;
+        if (!in.zones.empty()) {
+            const ProfileZone& z = in.zones[zoneOf(x)];
+            ra = z.annulusResistance;
+            r = z.annulusResistance + z.innerResistance;
+        }
+        p.wall = annulus - (annulus - inner) * ra / r;
         p.hot = out.annulusHot ? annulus : inner;
         p.cold = out.annulusHot ? inner : annulus;
         return p;

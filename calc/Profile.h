@@ -8,6 +8,13 @@
 
 namespace tubalon::kernel {
 
+// A stretch of the length with its own resistances (a laminar side's local film coefficient).
+struct ProfileZone {
+    double end = 0; // m from the annulus's inlet; the zone starts where the last ended
+    double annulusResistance = 0; // as in ProfileIn, m²·K/W
+    double innerResistance = 0;
+};
+
 struct ProfileIn {
     double length = 0;                    // m: the length the case's duty is exchanged over, > 0
     double passLength = 0;                // m: one pass (or coil turn); 0 marks no pass ends
@@ -20,6 +27,9 @@ struct ProfileIn {
     double annulusResistance = 0;
     double innerResistance = 0;
     int intervals = 20; // equal steps; the pass ends come on top
+    // Zones from 0 to `length` in order, the last ending at `length`; empty: the resistances
+    // above hold all along.
+    std::vector<ProfileZone> zones;
 };
 
 struct ProfilePoint {
@@ -49,6 +59,11 @@ struct Profile {
 // spread in proportion to the heat exchanged, as the simulation takes it). Equal end
 // differences give straight lines; a condensing side is flat. The wall divides the local
 // difference in the ratio of the two resistances.
+// With zones the coefficient U = 1/(R_annulus + R_inner) changes along the length: the area
+// passed, x/L above, becomes the share of U·A passed, ∫₀ˣU dx ÷ ∫₀ᴸU dx (the same equations
+// integrated zone by zone with U constant in each). With constant capacity rates the outlets
+// depend on ∫U dx alone, so the ends stay the case's temperatures and only the course between
+// them changes; the wall divides the difference by the zone's own resistances.
 Profile TemperatureProfile(const ProfileIn& in);
 
 } // namespace tubalon::kernel

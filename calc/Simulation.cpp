@@ -41,9 +41,13 @@ double Effectiveness(bool counterCurrent, double ntu, double cr) {
     if (ntu < 0) Fail(what, "传热单元数不能为负");
     if (!(cr >= 0 && cr <= 1)) Fail(what, "热容流率比必须在 0～1 之间");
     if (!counterCurrent) return -std::expm1(-ntu * (1 + cr)) / (1 + cr);
-    if (std::fabs(1 - cr) < 1e-9) return ntu / (1 + ntu);
-    const double x = std::exp(-ntu * (1 - cr));
-    return (1 - x) / (1 - cr * x);
+    // (1 − x)/(1 − Cr·x) with x = e^(−a), a = NTU·(1 − Cr), written without the cancellation
+    // near Cr = 1: 1 − Cr·x = (1 − x) + (1 − Cr)·x. It tends smoothly to NTU/(1 + NTU).
+    if (cr == 1) return ntu / (1 + ntu);
+    const double a = ntu * (1 - cr);
+    const double gained = -std::expm1(-a);
+    if (gained == 0) return 0;
+    return gained / (gained + (1 - cr) * std::exp(-a));
 }
 
 SimulationOut Simulate(const SimulationIn& in) {

@@ -290,8 +290,12 @@ TEST_F(SimulationCaseTest, ProfileOfTheCase) {
 }
 
 // A laminar inner side (oil, Re 318): its coefficient is the correlation's mean over the
-// length, and the profile says it uses that mean.
-TEST_F(SimulationCaseTest, LaminarProfileNote) {
+// length; the profile integrates its local value zone by zone and says so. The ends stay the
+// case's temperatures; near the oil's entry (x = L, counter-current) the local coefficient is
+// far above the mean, so the oil warms there much faster than the larger temperature difference
+// alone would make it (with the mean coefficient the ratio of the two steps below would be that
+// of the differences, about 1.4).
+TEST_F(SimulationCaseTest, LaminarProfileZoned) {
     Set({"CBAuto=0",     "WrD=0.3",    "CprD=4200",  "Tr1D=90",    "DenrD=967",
          "MrD=0.000315", "LdrD=0.675", "WtD=0.1",    "CptD=2000",  "Tt1D=30",
          "Tt2D=50",      "DentD=850",  "MtD=0.02",   "LdtD=0.13",  "dooD=0.048",
@@ -300,7 +304,19 @@ TEST_F(SimulationCaseTest, LaminarProfileNote) {
     ASSERT_TRUE(s.State().incomplete.isEmpty()) << s.State().incomplete.toStdString();
     const std::optional<kernel::Profile> p = engine::CaseProfile(s.Data(), s.State());
     ASSERT_TRUE(p);
-    EXPECT_NE(p->note.find("平均膜系数"), std::string::npos);
+    EXPECT_NE(p->note.find("分 20 段积分"), std::string::npos) << p->note;
+    const kernel::ProfilePoint& first = p->points.front();
+    const kernel::ProfilePoint& last = p->points.back();
+    EXPECT_EQ(first.hot, V(Field::Tr1D));
+    EXPECT_EQ(first.cold, V(Field::Tt2D));
+    EXPECT_EQ(last.hot, V(Field::Tr2D));
+    EXPECT_EQ(last.cold, V(Field::Tt1D));
+    const auto& pts = p->points;
+    const double entryStep = pts[pts.size() - 2].cold - last.cold;
+    const double exitStep = first.cold - pts[1].cold;
+    const double differences = (last.hot - last.cold) / (first.hot - first.cold);
+    EXPECT_GT(entryStep / exitStep, 2 * differences);
     const QList<report::ReportLine> table = report::ProfileLines(s.Data(), s.State());
-    EXPECT_TRUE(table.back().text.contains("注：层流侧")) << table.back().text.toStdString();
+    EXPECT_TRUE(table.back().text.contains("注：层流侧按局部膜系数"))
+        << table.back().text.toStdString();
 }

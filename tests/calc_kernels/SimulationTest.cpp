@@ -66,6 +66,33 @@ TEST(Effectiveness, TableValues) {
 // Hot annulus 100 °C at 2090 W/K, cold inner 20 °C at 4180 W/K, U·A = 2090 (NTU 1, Cr 0.5):
 //   counter ε = 0.5647334, Q = 94 423.42 W, outlets 54.8213 and 42.5893 °C.
 // The inner side hot: the same exchanger turned round gives the same duty.
+// Counter-current near equal capacity rates: no jump and no cancellation as Cr reaches 1.
+TEST(Effectiveness, SmoothThroughEqualCapacityRates) {
+    for (const double ntu : {0.01, 1.0, 3.0, 50.0}) {
+        const double equal = ntu / (1 + ntu);
+        for (const double gap : {1e-3, 1e-6, 1e-9, 1e-12, 1e-15}) {
+            // ε moves from NTU/(1 + NTU) by less than NTU²·gap.
+            EXPECT_NEAR(Effectiveness(true, ntu, 1 - gap), equal, ntu * ntu * gap + 1e-15)
+                << ntu << " " << gap;
+        }
+    }
+}
+
+// The water-water exchanger of the benchmark: capacity rates within 0.3 % of each other, the
+// heat loss iterated; it converges to a duty below the loss-free one.
+TEST(Simulate, NearlyEqualCapacityRatesConverge) {
+    SimulationIn in;
+    in.annulus = {false, 1, 4180, 0, 0, 80};
+    in.inner = {false, 0.997714, 4180, 0, 0, 20};
+    in.ua = 1149.29 * 3.14159265358979 * 0.032 * 18.0476;
+    in.lossConductance = 1.1823 * 3.14159265358979 * 0.057 * 18.0476;
+    in.ambient = 20;
+    const SimulationOut out = Simulate(in);
+    EXPECT_NEAR(out.innerOutlet, 40, 0.05);
+    EXPECT_NEAR(out.annulusOutlet, 60, 0.1);
+    EXPECT_GT(out.heatLoss, 0);
+}
+
 TEST(Simulate, SensibleBothSides) {
     const struct {
         bool counter;
@@ -264,6 +291,27 @@ TEST(TemperatureProfile, MidLengthByHand) {
     const Profile q = TemperatureProfile(Ends(true, 80, 50, 20, 50));
     EXPECT_NEAR(q.points[10].hot, 65, 1e-12);
     EXPECT_NEAR(q.points[10].cold, 35, 1e-12);
+}
+
+// Zones: U = 1 over the first 5 m and 0.5 over the rest put two thirds of U·A in the first
+// half. With equal capacity rates the fluids are linear in the share of U·A: at 5 m the hot
+// fluid is at 80 − 30 × 2/3 = 60 °C, the cold at 30 °C, the wall (the second zone's equal
+// resistances) at 45 °C; the ends are unchanged.
+TEST(TemperatureProfile, ZonesShareTheCoefficientAlongTheLength) {
+    ProfileIn in = Ends(true, 80, 50, 20, 50);
+    in.zones = {{5, 0.5, 0.5}, {10, 1, 1}};
+    const Profile p = TemperatureProfile(in);
+    EXPECT_NEAR(p.points[10].hot, 60, 1e-12);
+    EXPECT_NEAR(p.points[10].cold, 30, 1e-12);
+    EXPECT_NEAR(p.points[10].wall, 45, 1e-12);
+    EXPECT_EQ(p.points.front().hot, 80);
+    EXPECT_EQ(p.points.back().hot, 50);
+    EXPECT_EQ(p.points.back().cold, 20);
+    // Zones that do not reach the end, or that go backwards, are refused.
+    in.zones = {{5, 0.5, 0.5}, {9, 1, 1}};
+    EXPECT_THROW(TemperatureProfile(in), KernelError);
+    in.zones = {{5, 0.5, 0.5}, {4, 1, 1}, {10, 1, 1}};
+    EXPECT_THROW(TemperatureProfile(in), KernelError);
 }
 
 // Passes of 3 m on 10 m end at 3, 6 and 9 m: points there, numbered by the pass they end.
