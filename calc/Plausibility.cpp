@@ -34,7 +34,8 @@ Rule RuleOf(QStringView field) {
         {u"dooD", Rule::Length},      {u"doiD", Rule::Length},      {u"dioD", Rule::Length},
         {u"diiD", Rule::Length},      {u"BpD", Rule::Thickness},    {u"ErD", Rule::Roughness},
         {u"EtD", Rule::Roughness},    {u"RsD", Rule::Fouling},      {u"RtD", Rule::Fouling},
-        {u"mD", Rule::Passes},
+        {u"mD", Rule::Passes},        {u"DmixtD", Rule::Length},    {u"NmixtD", Rule::Speed},
+        {u"BetatD", Rule::Expansion}, {u"MbtD", Rule::Mass},
     };
     for (const auto& [name, rule] : rules)
         if (field == QStringView(name)) return rule;
@@ -65,6 +66,18 @@ Finding Check(Rule rule, double v, double radius) {
     case Rule::Passes:
         if (!(v > 0)) return Refuse(QStringLiteral("必须大于 0"));
         if (v > kMaxPasses) return Refuse(QStringLiteral("超过 10000"));
+        return {};
+    case Rule::Speed:
+        if (!(v > 0)) return Refuse(QStringLiteral("必须大于 0"));
+        if (v > kMaxSpeed) return Warn(QStringLiteral("超过 3000 r/min，远高于常见的搅拌转速"));
+        return {};
+    case Rule::Expansion:
+        if (v < 0) return Refuse(QStringLiteral("不能为负数"));
+        if (v > kMaxExpansion)
+            return Warn(QStringLiteral("大于 0.01 1/K，远超过液体的体积膨胀系数"));
+        return {};
+    case Rule::Mass:
+        if (!(v > 0)) return Refuse(QStringLiteral("必须大于 0（没有批量时留空）"));
         return {};
     case Rule::None:
         break;

@@ -13,6 +13,8 @@ inline constexpr double kMinLength = 1e-6;       // m: 1 µm
 inline constexpr double kMaxLength = 1e4;        // m: 10 km
 inline constexpr double kMaxFouling = 0.1;       // m²·K/W
 inline constexpr double kMaxPasses = 10000;
+inline constexpr double kMaxSpeed = 50;       // r/s: 3000 r/min, beyond any usual agitator
+inline constexpr double kMaxExpansion = 0.01; // 1/K: liquids lie near 1e-4 to 1e-3
 
 enum class Verdict { Ok, Warn, Refuse };
 
@@ -28,11 +30,15 @@ enum class Rule {
     Thickness,   // insulation: 0 (none) or 1 µm to 10 km
     Roughness,   // 0 to 10 km, warned above the flow passage's radius
     Fouling,     // not negative, warned above 0.1 m²·K/W
-    Passes       // passes or coil turns: above 0, at most 10 000
+    Passes,      // passes or coil turns: above 0, at most 10 000
+    Speed,       // an agitator's speed, r/s: above 0, warned above 50 r/s (3000 r/min)
+    Expansion,   // volumetric expansion coefficient, 1/K: not negative, warned above 0.01
+    Mass,        // a batch, kg: above 0 (none: left empty)
 };
 
 // The rule of a case field: Tr1D, Tr2D, Tt1D, Tt2D, TaD temperatures; SlD, dooD, doiD, dioD,
-// diiD lengths; BpD thickness; ErD, EtD roughness; RsD, RtD fouling; mD passes.
+// diiD, DmixtD lengths; BpD thickness; ErD, EtD roughness; RsD, RtD fouling; mD passes;
+// NmixtD speed; BetatD expansion; MbtD mass.
 Rule RuleOf(QStringView field);
 
 // Checks an SI value. radius is the radius of the flow passage in m for Roughness (NaN when

@@ -16,6 +16,8 @@ TEST(Plausibility, FieldsHaveTheirRules) {
         {"BpD", Rule::Thickness},   {"ErD", Rule::Roughness},    {"EtD", Rule::Roughness},
         {"RsD", Rule::Fouling},     {"RtD", Rule::Fouling},      {"mD", Rule::Passes},
         {"WrD", Rule::None},        {"TwD", Rule::None},         {"tad", Rule::None},
+        {"DmixtD", Rule::Length},   {"NmixtD", Rule::Speed},     {"BetatD", Rule::Expansion},
+        {"MbtD", Rule::Mass},       {"MtwD", Rule::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RuleOf(QString::fromLatin1(c.field)), c.rule) << c.field;
@@ -55,6 +57,14 @@ TEST(Plausibility, RefusesTheImpossibleAndWarnsOfTheUnusual) {
         {Rule::Fouling, 0.1, nan, Verdict::Ok, ""},
         {Rule::Fouling, 1e10, nan, Verdict::Warn, "大于 0.1 m²·K/W，远超过常见的污垢热阻"},
         {Rule::Fouling, -0.001, nan, Verdict::Refuse, "不能为负数"},
+        {Rule::Speed, 1, nan, Verdict::Ok, ""},
+        {Rule::Speed, 0, nan, Verdict::Refuse, "必须大于 0"},
+        {Rule::Speed, 1e12 / 60, nan, Verdict::Warn, "超过 3000 r/min，远高于常见的搅拌转速"},
+        {Rule::Expansion, 3.9e-4, nan, Verdict::Ok, ""},
+        {Rule::Expansion, -1, nan, Verdict::Refuse, "不能为负数"},
+        {Rule::Expansion, 1e5, nan, Verdict::Warn, "大于 0.01 1/K，远超过液体的体积膨胀系数"},
+        {Rule::Mass, 750, nan, Verdict::Ok, ""},
+        {Rule::Mass, 0, nan, Verdict::Refuse, "必须大于 0（没有批量时留空）"},
         {Rule::Passes, 4, nan, Verdict::Ok, ""},
         {Rule::Passes, 10000, nan, Verdict::Ok, ""},
         {Rule::Passes, 1.8e301, nan, Verdict::Refuse, "超过 10000"},
