@@ -210,6 +210,9 @@ class ModelWindowTest : public QObject, WindowSession {
         case m::Control::FlowType:
             m::ClickFlow(d, static_cast<m::FlowArrangement>(v));
             break;
+        case m::Control::MixtD:
+            m::PickAgitator(d, v);
+            break;
         default:
             QFAIL(qPrintable("no rule for " + name));
         }
@@ -715,6 +718,10 @@ private slots:
                            "Tt2D=45", "CalTypeD=2", "mD=4",    "CalTypeD=0"};
         QTest::newRow("rating kettle condensing")
             << QStringList{"CalTypeD=1", "ShapeD=2", "PhrD=1", "mD=3", "DrvD=1.1", "PhrD=0"};
+        QTest::newRow("kettle stirred, still, off and on again")
+            << QStringList{"ShapeD=2", "MixtD=1",       "DmixtD=0.4", "NmixtD=60", "MbtD=750",
+                           "MixtD=0",  "BetatD=0.0005", "ShapeD=0",   "ShapeD=2",  "MixtD=4"};
+        QTest::newRow("agitator refused off the kettle") << QStringList{"MixtD=1"};
         QTest::newRow("results refuse typing")
             << QStringList{"QrD=5", "UrvD=1", "PhrD=1", "UrvD=1"};
     }
