@@ -315,36 +315,15 @@ void TFormTubalon::ReportBadNumber(TEditD* field, const QString& message) {
 }
 
 void TFormTubalon::ShowProgress() {
-    int e = 0, f = 0;
-    for (QWidget* w : components_) {
-        auto* field = qobject_cast<TEditD*>(w);
-        if (!field) continue;
-        // An optional input left empty, and the result only it brings, are not missing.
-        if (field->text().isEmpty())
-            if (const auto id = model::FindField(field->objectName().toStdString());
-                id && (model::Info(*id).role == model::Role::Optional ||
-                       model::Info(*id).role == model::Role::OptionalResult))
-                continue;
-        if (field->isEnabled()) {
-            ++e;
-            if (!field->text().isEmpty()) ++f;
-        }
-    }
-    QProgressBar* bar = MyStatusBar1->ProgressBar();
-    if (e == 0) {
-        MyStatusBar1->SetPanelText(1, QStringLiteral("进度：0%"));
-        bar->setValue(0);
-        return;
-    }
-    int shown = (100 * f + e - 1) / e;                           // ceiling of 100 f / e
-    int value = static_cast<int>(std::nearbyint(100.0 * f / e)); // halves to even
+    // Counted on the case as the model reads it: enabled fields, optional ones left empty aside.
+    model::Progress p = model::ProgressOf(*CaseModel());
     // A call that did not complete is never shown as done.
     if (!state_.incomplete.isEmpty()) {
-        shown = std::min(shown, 99);
-        value = std::min(value, 99);
+        p.percent = std::min(p.percent, 99);
+        p.bar = std::min(p.bar, 99);
     }
-    MyStatusBar1->SetPanelText(1, QStringLiteral("进度：%1%").arg(shown));
-    bar->setValue(value);
+    MyStatusBar1->SetPanelText(1, QString::fromStdString(model::ProgressText(p)));
+    MyStatusBar1->ProgressBar()->setValue(p.bar);
 }
 
 // ---- Pages, status tips and closing ----------------------------------------------------

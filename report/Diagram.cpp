@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -461,14 +462,21 @@ QString StreamLabel(const model::CaseData& d, const QString& name, model::Field 
     return name + QStringLiteral(" %1℃").arg(QString::number(d.SI(t), 'g', 4));
 }
 
-void DrawKettle(QImage& image, const model::CaseData& d) {
-    using model::Field;
-    for (const Field f : {Field::diiD, Field::SlD})
-        if (model::TrimBlanks(d.Text(f)).empty()) return;
-    for (const Field f : {Field::diiD, Field::SlD})
+// The fields a drawing rests on: false while one is empty (nothing is drawn); a text there
+// that is not a number raises EConvertError naming its field.
+bool DrawingInputs(const model::CaseData& d, std::initializer_list<model::Field> fields) {
+    for (const model::Field f : fields)
+        if (model::TrimBlanks(d.Text(f)).empty()) return false;
+    for (const model::Field f : fields)
         if (!d.HasValue(f))
             throw EConvertError(Q(model::TrimBlanks(d.Text(f))), Q(model::CaptionOf(d, f)),
                                 Q(model::Name(f)));
+    return true;
+}
+
+void DrawKettle(QImage& image, const model::CaseData& d) {
+    using model::Field;
+    if (!DrawingInputs(d, {Field::diiD, Field::SlD})) return;
     Vessel v;
     v.lying = d.placement() == model::Placement::Horizontal;
     v.diameter = d.SI(Field::diiD);
@@ -498,13 +506,7 @@ void DrawCase(QImage& image, const model::CaseData& d) {
         DrawKettle(image, d);
         return;
     }
-    const Field fields[] = {Field::mD, Field::dooD};
-    for (const Field f : fields)
-        if (model::TrimBlanks(d.Text(f)).empty()) return;
-    for (const Field f : fields)
-        if (!d.HasValue(f))
-            throw EConvertError(Q(model::TrimBlanks(d.Text(f))), Q(model::CaptionOf(d, f)),
-                                Q(model::Name(f)));
+    if (!DrawingInputs(d, {Field::mD, Field::dooD})) return;
     DrawDiagram(image, shape == model::Shape::Helical ? Shape::Helical : Shape::Straight,
                 d.SI(Field::mD), d.SI(Field::dooD));
 }
