@@ -246,17 +246,6 @@ private:
     int told_ = 0;
 };
 
-// The material lists' items as the case file's positions pick them.
-casefile::MaterialTables Materials() {
-    const auto table = [](m::Control c) {
-        std::vector<m::Material> out;
-        for (const QString& item : ItemsOf(c))
-            out.push_back(MaterialOf(item));
-        return out;
-    };
-    return {table(m::Control::SmD), table(m::Control::PmD)};
-}
-
 // What the program reads at start beside the case: the system parameters ("Params.ini" in the
 // settings folder) and the pipe table (Data/Piples.db); what could not be used is told once.
 struct Start {
@@ -283,7 +272,7 @@ QString OpenCase(CaseSession& s, const QString& file, Messages& messages) {
     try {
         const QByteArray bytes = ReadBoundedFile(file, kMaxTextFileBytes);
         read = casefile::ReadCaseFile(std::string_view(bytes.constData(), bytes.size()), s.Data(),
-                                      Materials(), shown.toStdString());
+                                      casefile::ShippedMaterials(), shown.toStdString());
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,5 +37,18 @@ int main(int argc, char** argv) {
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream out(stdout), err(stderr);
-    return tubalon::RunCalcTool(args, out, err);
+    const int rc = tubalon::RunCalcTool(args, out, err);
+    // What was printed must have reached its file or pipe: a full disk or a closed reader is
+    // a failure, not a result.
+    out.flush();
+    const bool written = out.status() == QTextStream::Ok;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written) {
+        const int error = errno;
+        err << QStringLiteral("tubalon-calc：无法写出标准输出（%1），输出不完整。")
+                   .arg(QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO)))
+            << '\n';
+        err.flush();
+        return 2;
+    }
+    return rc;
 }

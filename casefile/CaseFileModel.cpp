@@ -2,6 +2,7 @@
 
 #include "model/CaseRules.h"
 #include "model/NumberText.h"
+#include "refdata/ChoiceTables.h"
 #include "units/Errors.h"
 
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringEncoder>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace tubalon::casefile {
 namespace {
@@ -23,6 +26,12 @@ using model::Field;
 // The banner and version line every case file starts with.
 constexpr char kBanner[] = "Compatible Form Record File";
 constexpr char kVersion[] = "Version 1.1,2007.07.17";
+// The first record of a file this version writes: how many records follow it.
+constexpr char kCountName[] = "RecordCount";
+constexpr char kCountKind[] = "Ord";
+constexpr char kCountProperty[] = "Value";
+// Factors older files wrote were rounded to five significant digits ("0.27778" for t/h).
+constexpr double kFactorTolerance = 1e-4;
 
 const QChar kLineMark(0x25B3); // "△": starts each line of a note
 const QChar kJoinMark(0x25B2); // "▲": joins the lines
@@ -34,6 +43,12 @@ constexpr qsizetype kMaxEditChars = 32767;
 
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A number in the 15-digit form the files use.
+QString Float15(double v) {
+    char buf[model::kFloat15Chars];
+    return QString::fromLatin1(buf, static_cast<qsizetype>(model::FormatFloat15(v, buf)));
 }
 
 // ---- the controls of the case page, as a case file names them ----
@@ -313,9 +328,12 @@ public:
         while (pos_ < text_.size() && text_[pos_] != QChar('\r') && text_[pos_] != QChar('\n'))
             ++pos_;
         out = QStringView(text_).sliced(start, pos_ - start);
+        ended_ = pos_ < text_.size();
         EndLine();
         return true;
     }
+    // Whether the last line read was ended by a line end (not cut off by the end of the file).
+    bool Ended() const { return ended_; }
     void SkipBlank() {
         while (pos_ < text_.size()) {
             const QChar ch = text_[pos_];
@@ -354,6 +372,7 @@ private:
     qsizetype pos_ = 0;
     int line_ = 1;
     int style_ = -1;
+    bool ended_ = false;
 };
 
 bool StartsWithBanner(QByteArrayView data) {
@@ -405,6 +424,7 @@ public:
     }
     void Record(std::string_view name, std::string_view kind, std::string_view prop,
                 const QString& value) {
+        ++records_;
         Line(Q(name));
         Line(Q(kind));
         Line(Q(prop));
@@ -412,21 +432,20 @@ public:
         Line(QString());
     }
     QString& Text() { return out_; }
+    int Records() const { return records_; }
 
 private:
     QString out_;
+    int records_ = 0;
 };
 
 // The records of one item of the case, in the order the window writes them.
 void WriteItem(RecordWriter& w, const CaseData& d, const model::CaseItem& item) {
     if (item.isField) {
         const Field f = item.field();
-        char buf[model::kFloat15Chars];
-        const QString values[] = {
-            QString::fromLatin1(buf,
-                                static_cast<qsizetype>(model::FormatFloat15(d.Factor(f), buf))),
-            OneLine(Q(d.Text(f))), BoolText(d.Enabled(f)), BoolText(d.ReadOnly(f)),
-            QString::number(d.Color(f))};
+        const QString values[] = {Float15(d.Factor(f)), OneLine(Q(d.Text(f))),
+                                  BoolText(d.Enabled(f)), BoolText(d.ReadOnly(f)),
+                                  QString::number(d.Color(f))};
         const auto records = model::FieldRecords();
         for (std::size_t k = 0; k < records.size(); ++k)
             w.Record(item.name(), records[k].kind, records[k].property, values[k]);
@@ -481,9 +500,6 @@ struct StagedCaseFile::Items {
 std::string WriteCaseFile(const CaseData& d) {
     RecordWriter w;
     w.Text().reserve(12 * 1024);
-    w.Line(QLatin1String(kBanner));
-    w.Line(QLatin1String(kVersion));
-    w.Line(QString());
     const auto items = model::CaseFileOrder();
     for (const model::CaseItem& item : items.first(model::kOriginalCaseItemCount))
         WriteItem(w, d, item);
@@ -495,7 +511,18 @@ std::string WriteCaseFile(const CaseData& d) {
         WriteItem(later, d, item);
         WriteItem(fresh, freshCase, item);
     }
-    if (later.Text() != fresh.Text()) w.Text() += later.Text();
+    int count = w.Records();
+    if (later.Text() != fresh.Text()) {
+        w.Text() += later.Text();
+        count += later.Records();
+    }
+    // The head, and the record count that lets a reader tell a complete file from a cut one.
+    RecordWriter head;
+    head.Line(QLatin1String(kBanner));
+    head.Line(QLatin1String(kVersion));
+    head.Line(QString());
+    head.Record(kCountName, kCountKind, kCountProperty, QString::number(count));
+    w.Text().prepend(head.Text());
     if (FirstNonGbk(w.Text()) >= 0) {
         // Refused before anything is written: GBK would turn the character into "?".
         const Page& page = ThePage();
@@ -556,6 +583,9 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
                 if (!in.Next(*p)) damage.At(r.line, QStringLiteral("记录不完整"));
                 if (p->size() > kMaxLineChars) damage.At(in.LineNo() - 1, QStringLiteral("行太长"));
             }
+            // A value cut off by the end of the file is not the value that was written.
+            if (!in.Ended())
+                damage.At(in.LineNo() - 1, QStringLiteral("记录不完整（文件在这一行中断）"));
             // The record's empty line; anything else there means the lines have slipped.
             if (in.Next(line) && !IsBlank(line))
                 damage.At(in.LineNo() - 1,
@@ -569,19 +599,59 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
             records.push_back(r);
         }
 
+        const int lastLine = in.LineNo() - 1;
+        // A file of this version starts with its record count; one without it was written by
+        // an earlier version.
+        std::span<const Record> body(records);
+        if (!records.empty() &&
+            records.front().name.compare(QLatin1String(kCountName), Qt::CaseInsensitive) == 0) {
+            const Record& r = records.front();
+            int n = -1;
+            if (!ToInt(r.value, n) || n < 0)
+                damage.At(r.line + 3,
+                          QStringLiteral("记录数“%1”不是有效的数").arg(r.value.left(40)));
+            if (static_cast<std::size_t>(n) != records.size() - 1)
+                damage.At(lastLine, QStringLiteral("文件不完整或有多余的记录：应有 %1 条记录，"
+                                                   "实际有 %2 条")
+                                        .arg(n)
+                                        .arg(records.size() - 1));
+            body = body.subspan(1);
+        }
+
         auto items = std::make_shared<StagedCaseFile::Items>();
         items->materials = materials;
-        items->list.reserve(records.size());
+        items->list.reserve(body.size());
         const Page& page = ThePage();
-        for (const Record& r : records) {
-            // Controls the case page does not have, and properties they do not have, are
-            // skipped.
+        // Each record once: the line of every name and property seen.
+        QHash<QString, int> seen;
+        seen.reserve(static_cast<qsizetype>(body.size()));
+        const auto key = [](QStringView name, Prop prop) {
+            return name.toString().toLower() + QChar('/') + QString::number(int(prop));
+        };
+        // Each field's factor and unit position, to be checked against each other.
+        struct FieldUnit {
+            double factor = 0;
+            int unit = -1;
+            int line = 0;
+        };
+        std::array<FieldUnit, model::kFieldCount> units{};
+        for (const Record& r : body) {
             const auto found = page.byName.constFind(r.name.toString().toLower());
-            if (found == page.byName.cend()) continue;
+            if (found == page.byName.cend())
+                damage.At(r.line,
+                          QStringLiteral("“%1”不是项目文件中的控件名").arg(r.name.left(40)));
             const auto& [name, c] = *found;
             const Prop prop = PropOf(r.prop);
             const PType type = TypeOf(c.cls, prop);
-            if (type != KindType(r.kind)) continue;
+            if (type == PType::None || type != KindType(r.kind))
+                damage.At(r.line + 2, QStringLiteral("“%1”没有 %2 类型的属性“%3”")
+                                          .arg(name, r.kind.left(40), r.prop.left(40)));
+            const QString k = key(name, prop);
+            if (const auto at = seen.constFind(k); at != seen.cend())
+                damage.At(r.line, QStringLiteral("“%1 %2”的记录重复（第%3行已有）")
+                                      .arg(name, r.prop)
+                                      .arg(at.value()));
+            seen.insert(k, r.line);
 
             StagedCaseFile::Items::Item s{c.target, c.index, prop, {}, 0, false, 1};
             const int at = r.line + 3;
@@ -644,10 +714,58 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
             case PType::None:
                 break;
             }
+            if (c.target == Target::Field && prop == Prop::Exchange)
+                units[c.index].factor = s.factor, units[c.index].line = r.line + 3;
+            if (c.target == Target::UnitSelector && prop == Prop::ItemIndex)
+                units[c.index].unit = s.number;
             // Kept only what the case has a place for; the rest was checked above.
             const bool kept = c.target == Target::Field || c.target == Target::Control ||
                               (c.target == Target::UnitSelector && prop == Prop::ItemIndex);
             if (kept && prop != Prop::Caption) items->list.push_back(std::move(s));
+        }
+        // Every record of the original format is there; an item added later (the agitator's)
+        // is there whole or not at all and then starts fresh.
+        const auto items0 = model::CaseFileOrder();
+        for (std::size_t i = 0; i < items0.size(); ++i) {
+            std::vector<std::pair<std::string_view, std::string_view>> wanted;
+            const model::CaseItem& item = items0[i];
+            if (item.isField) {
+                for (const model::StoredRecord& rec : model::FieldRecords())
+                    wanted.emplace_back(item.name(), rec.property);
+                wanted.emplace_back(model::UnitSelectorName(item.field()),
+                                    model::kUnitSelectorRecord.property);
+            } else {
+                for (const model::StoredRecord& rec :
+                     model::RecordsOf(model::Info(item.control()).kind))
+                    wanted.emplace_back(item.name(), rec.property);
+            }
+            std::size_t present = 0;
+            QString missing;
+            for (const auto& [name, prop] : wanted) {
+                if (seen.contains(key(Q(name), PropOf(Q(prop)))))
+                    ++present;
+                else if (missing.isEmpty())
+                    missing = Q(name) + QChar(' ') + Q(prop);
+            }
+            const bool later = i >= model::kOriginalCaseItemCount;
+            if (present < wanted.size() && !(later && present == 0))
+                damage.At(lastLine, QStringLiteral("缺少“%1”的记录（文件不完整）").arg(missing));
+        }
+        // The number a field shows is its text in the unit selected: the factor stored with
+        // it must be that unit's.
+        for (std::size_t i = 0; i < model::kFieldCount; ++i) {
+            const FieldUnit& u = units[i];
+            if (u.unit < 0) continue; // a later item the file does not hold
+            const auto f = static_cast<Field>(i);
+            const model::UnitList& list = model::UnitsOf(model::Info(f).unit);
+            const double want = list.items[static_cast<std::size_t>(u.unit)].value;
+            if (std::abs(u.factor - want) > kFactorTolerance * want)
+                damage.At(u.line,
+                          QStringLiteral("%1的单位换算系数 %2 与所选单位“%3”的 %4 不符")
+                              .arg(Named(Q(model::CaptionOf(target, f)), model::Info(f).group))
+                              .arg(Float15(u.factor),
+                                   Q(list.items[static_cast<std::size_t>(u.unit)].unit),
+                                   Float15(want)));
         }
         out.verdict = CaseFileRead::Verdict::Staged;
         out.staged.encoding_ = *encoding;
@@ -738,6 +856,16 @@ void StagedCaseFile::ApplyTo(CaseData& d) const {
             break;
         }
     }
+}
+
+MaterialTables ShippedMaterials() {
+    const auto table = [](Control c) {
+        std::vector<model::Material> out;
+        for (const QString& item : ItemsOf(c))
+            out.push_back(MaterialOf(item));
+        return out;
+    };
+    return {table(Control::SmD), table(Control::PmD)};
 }
 
 QString NotCaseFileMessage(const QString& file) {

@@ -25,6 +25,8 @@ struct MaterialTables {
     std::vector<model::Material> pipe;
     std::vector<model::Material> insulation;
 };
+// The lists as the program ships them (refdata/ChoiceTables).
+MaterialTables ShippedMaterials();
 
 // The file's bytes for the case, as the window writes them when it saves it. A character
 // that GBK cannot hold raises tubalon::Error ("无法保存：管内径（壳程参数及计算结果）中的字符…"),

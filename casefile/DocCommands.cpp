@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 
 namespace tubalon {
 namespace {
@@ -61,7 +64,7 @@ QString StandardFileDialog(QWidget* parent, const FileDialogSetup& d) {
             refusal = QStringLiteral("文件“%1”不存在。");
         else if (d.save && !info.absoluteDir().exists())
             refusal = QStringLiteral("文件夹“%1”不存在。").arg(info.absolutePath());
-        else if (IsReadOnlyFile(path))
+        else if (d.save && IsReadOnlyFile(path))
             refusal = QStringLiteral("文件“%1”是只读文件，请另选一个文件。");
         if (refusal.isEmpty()) return path;
         ShowMessage(parent, MsgKind::Warning, d.title,
@@ -75,6 +78,51 @@ QMessageBox::StandardButton StandardAskSave(QWidget* parent) {
     return ShowMessage(parent, MsgKind::Warning, QStringLiteral("警告："),
                        QStringLiteral("数据没有保存，保存吗？"),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+}
+
+ChangedFileChoice StandardAskChanged(QWidget* parent, const QString& file) {
+    const QString text = QStringLiteral("文件“%1”已被其他程序修改。\n"
+                                        "覆盖：以窗口中的项目覆盖它；重新读入：放弃窗口中的修改，"
+                                        "读入文件现在的内容；取消：不保存。")
+                             .arg(QDir::toNativeSeparators(file));
+    if (HeadlessMessages()) {
+        ShowMessage(parent, MsgKind::Warning, QStringLiteral("文件已被其他程序修改"), text);
+        return ChangedFileChoice::Cancel;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("文件已被其他程序修改"), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton(QStringLiteral("重新读入"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFileChoice::Overwrite;
+    if (box.clickedButton() == reload) return ChangedFileChoice::Reload;
+    return ChangedFileChoice::Cancel;
+}
+
+bool StandardAskReload(QWidget* parent, const QString& file) {
+    return ShowMessage(parent, MsgKind::Question, QStringLiteral("文件已被其他程序修改"),
+                       QStringLiteral("文件“%1”已被其他程序修改。要重新读入吗？")
+                           .arg(QDir::toNativeSeparators(file)),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+FileStamp FileStamp::Of(const QString& path) {
+    FileStamp s;
+    const QFileInfo info(path);
+    if (!info.isFile()) return s;
+    s.exists = true;
+    s.size = info.size();
+    s.modified = info.lastModified().toMSecsSinceEpoch();
+    try {
+        s.digest = QCryptographicHash::hash(ReadBoundedFile(path, kMaxTextFileBytes),
+                                            QCryptographicHash::Sha256);
+    } catch (const std::exception&) {
+        s.digest = QByteArrayLiteral("unreadable");
+    }
+    return s;
 }
 
 QStringList CaseExcludedNames() {
@@ -91,7 +139,21 @@ void WriteCaseFile(TCaseWindow& w, const QString& file) {
 CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file) {
     CaseFileCheck check;
     try {
-        std::optional<TStagedRecords> staged = StageFormRecordFile(w.Components(), file);
+        const QByteArray bytes = ReadBoundedFile(file, kMaxTextFileBytes);
+        // The case-file model checks the whole record set (complete, each record once, known
+        // names, factors that agree with their units) as tubalon-calc does; a file it refuses
+        // leaves the window as it was.
+        const std::optional<model::CaseData> shown = w.CaseModel();
+        const casefile::CaseFileRead read = casefile::ReadCaseFile(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            shown ? *shown : model::CaseData(), casefile::ShippedMaterials(),
+            QDir::toNativeSeparators(file).toStdString());
+        if (read.verdict == casefile::CaseFileRead::Verdict::Damaged)
+            throw Error(QString::fromStdString(read.message));
+        std::optional<TStagedRecords> staged =
+            read.verdict == casefile::CaseFileRead::Verdict::Staged
+                ? StageFormRecords(w.Components(), bytes, QDir::toNativeSeparators(file))
+                : std::nullopt;
         if (staged)
             check.staged = std::make_shared<const TStagedRecords>(std::move(*staged));
         else
@@ -115,9 +177,12 @@ bool AcceptUtf8Case(QWidget* parent, const QString& file) {
 
 bool ReadCaseFile(TCaseWindow& w, const QString& file) {
     if (file.isEmpty() || !QFileInfo::exists(file)) return false;
-    const std::optional<TStagedRecords> staged = StageFormRecordFile(w.Components(), file);
-    if (!staged) return false;
-    ApplyCaseFile(w, *staged);
+    const CaseFileCheck check = CheckCaseFile(w, file);
+    if (!check.staged) {
+        if (check.problem == casefile::NotCaseFileMessage(file)) return false;
+        throw Error(check.problem);
+    }
+    ApplyCaseFile(w, *check.staged);
     return true;
 }
 
@@ -159,6 +224,9 @@ TDocCommands::TDocCommands(TCaseWindow& window) : QObject(&window.Window()), w_(
     mrf_->SetOwnerMenuItem(w_.FileMenu());
     mrf_->OnMenuClick = [this](QObject*, const QString& path) { MRFMenuClick(path); };
     mrf_->LoadList();
+
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TDocCommands::FileChangedOnDisk);
 
     // The hooks do nothing once the commands are gone (deleted before the window, or with
     // it: then the window's interface must not be called any more).
@@ -224,10 +292,56 @@ bool TDocCommands::BeforeNOSA() {
         file = Ask(SaveDialogData); // with the name it showed last
         if (file.isEmpty()) return false;
     }
-    if (!Guard([&] { WriteCaseFile(w_, file); })) return false;
+    bool written = false;
+    if (!Guard([&] { written = WriteChecked(file); }) || !written) return false;
     w_.SetCurrentFile(file);
     AfterNOSA(true);
+    Track(file);
     return true;
+}
+
+bool TDocCommands::WriteChecked(const QString& file) {
+    if (file == w_.CurrentFile() && stamp_.exists) {
+        const FileStamp now = FileStamp::Of(file);
+        if (now.exists && now != stamp_) {
+            switch (askChanged ? askChanged(&w_.Window(), file) : ChangedFileChoice::Cancel) {
+            case ChangedFileChoice::Overwrite:
+                break;
+            case ChangedFileChoice::Reload:
+                w_.SetModified(false);
+                OpenPath(file);
+                return false;
+            case ChangedFileChoice::Cancel:
+                return false;
+            }
+        }
+    }
+    WriteCaseFile(w_, file);
+    return true;
+}
+
+void TDocCommands::Track(const QString& path) {
+    stamp_ = FileStamp::Of(path);
+    declined_ = FileStamp();
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    if (stamp_.exists) watcher_->addPath(path);
+}
+
+void TDocCommands::FileChangedOnDisk(const QString& path) {
+    if (path != w_.CurrentFile()) return;
+    // A file replaced by a rename is no longer watched: watch the new one.
+    if (QFileInfo::exists(path) && !watcher_->files().contains(path)) watcher_->addPath(path);
+    const FileStamp now = FileStamp::Of(path);
+    if (!now.exists || now == stamp_ || now == declined_ || askingReload_) return;
+    // With unsaved changes nothing is asked now: the next save asks.
+    if (w_.Modified()) return;
+    askingReload_ = true;
+    const bool reload = askReload && askReload(&w_.Window(), path);
+    askingReload_ = false;
+    if (reload)
+        OpenPath(path);
+    else
+        declined_ = now;
 }
 
 bool TDocCommands::KeepUnsaved() {
@@ -267,6 +381,7 @@ bool TDocCommands::MFNewClick() {
         if (staged) ApplyPaused(w_, *staged);
         w_.SetCurrentFile(file);
         AfterNOSA(false);
+        Track(file);
     });
     if (done && staged) ReviewInputs(w_, temp);
     discarded_ = false;
@@ -276,12 +391,26 @@ bool TDocCommands::MFNewClick() {
 bool TDocCommands::OpenPath(const QString& path) {
     const std::shared_ptr<const TStagedRecords> staged = CheckedFile(path, OpenDialogData.title);
     if (!staged) return false;
+    // A template opened as a file makes a new case without a name, as "新建" does: saving
+    // then asks for a name instead of writing into the template.
+    const bool isTemplate =
+        QFileInfo(path).suffix().compare(QLatin1String("dpt"), Qt::CaseInsensitive) == 0;
     if (!Guard([&] {
-            ApplyCaseFile(w_, *staged);
-            w_.SetCurrentFile(path);
-            AfterNOSA(true);
+            if (isTemplate) {
+                for (TEditD* f : w_.NumericFields())
+                    ClearComputed(f);
+                ApplyCaseFile(w_, *staged);
+                w_.SetCurrentFile(QString());
+                w_.Window().setWindowTitle(QStringLiteral("Tubalon"));
+                w_.SetModified(false);
+            } else {
+                ApplyCaseFile(w_, *staged);
+                w_.SetCurrentFile(path);
+                AfterNOSA(true);
+            }
         }))
         return false;
+    Track(w_.CurrentFile());
     ReviewInputs(w_, path);
     return true;
 }
@@ -315,22 +444,27 @@ bool TDocCommands::MFSaveClick() {
         file = Ask(SaveDialogData);
         if (file.isEmpty()) return false;
     }
-    return Guard([&] {
-        WriteCaseFile(w_, file);
-        w_.SetCurrentFile(file);
-        AfterNOSA(true);
-    });
+    return SaveAs(file);
+}
+
+bool TDocCommands::SaveAs(const QString& file) {
+    bool written = false;
+    if (!Guard([&] {
+            if (!(written = WriteChecked(file))) return;
+            w_.SetCurrentFile(file);
+            AfterNOSA(true);
+        }) ||
+        !written)
+        return false;
+    Track(file);
+    return true;
 }
 
 bool TDocCommands::MFAsClick() {
     SaveDialogData.fileName.clear();
     const QString file = Ask(SaveDialogData);
     if (file.isEmpty()) return false;
-    return Guard([&] {
-        WriteCaseFile(w_, file);
-        w_.SetCurrentFile(file);
-        AfterNOSA(true);
-    });
+    return SaveAs(file);
 }
 
 bool TDocCommands::MFTempClick() {

@@ -4,6 +4,8 @@
 
 #include "casefile/CaseWindow.h"
 
+#include <QByteArray>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,12 @@ struct FileDialogSetup {
 using FileDialogFunc = std::function<QString(QWidget* parent, const FileDialogSetup& dialog)>;
 // Asks whether to save unsaved changes: Yes, No or Cancel.
 using AskSaveFunc = std::function<QMessageBox::StandardButton(QWidget* parent)>;
+// What to do with a case file that another program changed since it was opened or saved.
+enum class ChangedFileChoice { Overwrite, Reload, Cancel };
+// Asked before a save would write over such a file (file: its path).
+using AskChangedFunc = std::function<ChangedFileChoice(QWidget* parent, const QString& file)>;
+// Asked when the file shown changes while the case has no unsaved changes: true reloads it.
+using AskReloadFunc = std::function<bool(QWidget* parent, const QString& file)>;
 
 // The standard dialogs: QFileDialog with its title, filter, folder and default
 // extension; a read-only file, a missing file (open) or a missing folder (save) is refused
@@ -39,6 +47,21 @@ using AskSaveFunc = std::function<QMessageBox::StandardButton(QWidget* parent)>;
 QString StandardFileDialog(QWidget* parent, const FileDialogSetup& dialog);
 // "数据没有保存，保存吗？" in a warning box titled "警告：" with Yes, No and Cancel.
 QMessageBox::StandardButton StandardAskSave(QWidget* parent);
+// "文件已被其他程序修改" with 覆盖, 重新读入 and 取消.
+ChangedFileChoice StandardAskChanged(QWidget* parent, const QString& file);
+// "文件已被其他程序修改。要重新读入吗？" with Yes and No.
+bool StandardAskReload(QWidget* parent, const QString& file);
+
+// What a case file was when the window last read or wrote it: a save asks before it writes
+// over a file that differs from it (in size, time or content).
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modified = 0; // ms since the epoch
+    QByteArray digest;   // SHA-256 of the content
+    static FileStamp Of(const QString& path);
+    bool operator==(const FileStamp&) const = default;
+};
 
 // Records excluded from every case file.
 QStringList CaseExcludedNames();
@@ -102,6 +125,8 @@ public:
     // Replaceable so that tests and tools never block on a dialog.
     FileDialogFunc fileDialog = StandardFileDialog;
     AskSaveFunc askSave = StandardAskSave;
+    AskChangedFunc askChanged = StandardAskChanged;
+    AskReloadFunc askReload = StandardAskReload;
 
 private:
     // Shows a dialog; a chosen name without extension gets the default one.
@@ -114,8 +139,22 @@ private:
     std::shared_ptr<const TStagedRecords> CheckedFile(const QString& path, const QString& title);
     // After a command that replaced nothing: a case the user chose not to save stays unsaved.
     bool KeepUnsaved();
+    // Writes the case to file, asking first when file is the one shown and another program
+    // changed it. False when the user cancelled or reloaded (nothing written then); raises
+    // tubalon::Error when the write fails.
+    bool WriteChecked(const QString& file);
+    // Save and Save As once the name is known.
+    bool SaveAs(const QString& file);
+    // The file shown is now path as it is on disk: remembered and watched.
+    void Track(const QString& path);
+    // The watched file changed on disk.
+    void FileChangedOnDisk(const QString& path);
 
     TCaseWindow& w_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    FileStamp stamp_;    // the shown file as last read or written
+    FileStamp declined_; // a change the user chose not to reload
+    bool askingReload_ = false;
     TMostRecentFiles* mrf_ = nullptr;
     bool discarded_ = false; // BeforeNOSA answered No to unsaved changes
 };

@@ -474,14 +474,6 @@ void Apply(const Staged& s) {
     case Prop::Exchange:
         static_cast<TEditD*>(c)->SetExchange(s.factor);
         break;
-    case Prop::Caption:
-        if (s.cls == WClass::Label)
-            static_cast<QLabel*>(c)->setText(s.text);
-        else if (s.cls == WClass::RadioGroup)
-            static_cast<TRadioGroup*>(c)->setTitle(s.text);
-        else
-            static_cast<QAbstractButton*>(c)->setText(s.text);
-        break;
     case Prop::ItemIndex:
         if (s.cls == WClass::RadioGroup) {
             auto* g = static_cast<TRadioGroup*>(c);
@@ -508,6 +500,7 @@ void Apply(const Staged& s) {
     case Prop::Items:
         SetItems(static_cast<QListWidget*>(c), s.text);
         break;
+    case Prop::Caption:
     case Prop::None:
         break;
     }
@@ -699,7 +692,9 @@ std::optional<TStagedRecords> StageFormRecords(const QList<QWidget*>& components
         const WClass cls = ClassOf(c);
         const Prop prop = PropOf(r.prop);
         if (TypeOf(cls, prop) != KindType(r.kind)) continue;
-        items->list.push_back(Check(damage, r, c, cls, prop));
+        Staged staged = Check(damage, r, c, cls, prop);
+        // Captions are the program's own: a file's are checked and left out.
+        if (prop != Prop::Caption) items->list.push_back(std::move(staged));
     }
     staged.items_ = std::move(items);
     return staged;

@@ -4,6 +4,7 @@
 
 #include "units/Errors.h"
 #include "units/NumberFormat.h"
+#include "units/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 
 // "PropLib.cds" is a UTF-8 JSON document:
@@ -234,16 +234,13 @@ void TPropLib::Load(const QString& path) {
 void TPropLib::Save(const QString& path) const {
     CheckOpen();
     const QByteArray text = ToText();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        ReplaceFileWith(path, text);
+    } catch (const Error& e) {
         throw Error(QStringLiteral("无法写入物性库文件“%1”：%2")
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                             file.errorString()));
-    if (file.write(text) != text.size() || !file.commit())
-        throw Error(QStringLiteral("无法写入物性库文件“%1”：%2")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                             file.errorString()));
+                             e.message()));
+    }
 }
 
 void TPropLib::OpenEmpty() {

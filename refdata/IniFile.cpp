@@ -4,7 +4,6 @@
 #include "units/TextFiles.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -130,9 +129,8 @@ void TIniFile::Flush() const {
     QByteArray bytes = EncodeGbk(text);
     if (FirstNonGbk(text) >= 0 || DetectEncoding(bytes) != TextEncoding::Gbk)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile f(path_);
-    if (IsReadOnlyFile(path_) || !f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
-        throw Error(QStringLiteral("Unable to write to %1").arg(path_));
+    if (IsReadOnlyFile(path_)) throw Error(QStringLiteral("Unable to write to %1").arg(path_));
+    ReplaceFileWith(path_, bytes);
 }
 
 } // namespace tubalon

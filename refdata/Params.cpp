@@ -99,8 +99,8 @@ void TParamStore::Save(const QString& path) const {
     for (const ParamRow& r : rows_) {
         if (r.key.trimmed().isEmpty()) continue;
         ini.WriteString(kSection, r.key, r.value);
-        ini.Flush();
     }
+    ini.Flush();
 }
 
 } // namespace tubalon

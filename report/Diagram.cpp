@@ -3,8 +3,10 @@
 #include "model/CaseRules.h"
 #include "model/NumberText.h"
 #include "units/Errors.h"
+#include "units/TextFiles.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -512,11 +514,13 @@ void DrawCase(QImage& image, const model::CaseData& d) {
 }
 
 void SaveBitmap(const QImage& image, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (!image.save(&file, "BMP"))
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(path), QStringLiteral("图像无法编码为 BMP")));
+    ReplaceFileWith(path, bytes);
 }
 
 } // namespace tubalon::report

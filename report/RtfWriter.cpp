@@ -1,6 +1,7 @@
 #include "report/RtfWriter.h"
 
 #include "units/Errors.h"
+#include "units/TextFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -174,12 +175,7 @@ QByteArray ToRtf(const QTextDocument& doc) {
 }
 
 void SaveRtf(const QTextDocument& doc, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray data = ToRtf(doc);
-    if (file.write(data) != data.size() || !file.flush())
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    ReplaceFileWith(path, ToRtf(doc));
 }
 
 } // namespace tubalon::report

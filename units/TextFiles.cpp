@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -266,36 +267,157 @@ namespace {
                     .arg(QDir::toNativeSeparators(fileName), why));
 }
 
+std::optional<WriteStep> gFaultStep;
+int gFaultError = 0;
+
+// The failure a test asked for at this step, as errno; 0 when the step goes as usual.
+int InjectedFault(WriteStep step) {
+    if (!gFaultStep || *gFaultStep != step) return 0;
+    gFaultStep.reset();
+    return gFaultError;
+}
+
+#ifdef Q_OS_UNIX
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file a save of path writes: links followed to their end (a dangling link names the file
+// to create). A loop, a folder or anything but a regular file is refused.
+QString ResolveSaveTarget(const QString& fileName) {
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    for (int hops = 0;; ++hops) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0) {
+            if (errno == ENOENT) return path;
+            CannotCreate(fileName, ErrnoText(errno));
+        }
+        if (S_ISDIR(st.st_mode)) CannotCreate(fileName, QStringLiteral("Is a directory"));
+        if (S_ISREG(st.st_mode)) return path;
+        if (!S_ISLNK(st.st_mode)) CannotCreate(fileName, QStringLiteral("Not a regular file"));
+        if (hops >= 32) CannotCreate(fileName, QStringLiteral("Too many levels of symbolic links"));
+        QByteArray link(4096, '\0');
+        const ssize_t n = ::readlink(native.constData(), link.data(), link.size());
+        if (n < 0 || n >= link.size())
+            CannotCreate(fileName, ErrnoText(n < 0 ? errno : ENAMETOOLONG));
+        link.truncate(n);
+        const QString next = QFile::decodeName(link);
+        path = QDir::cleanPath(QFileInfo(next).isAbsolute()
+                                   ? next
+                                   : QFileInfo(path).absolutePath() + QChar('/') + next);
+    }
+}
+
+// One step of the write: -1 with errno set (or a failure injected) is a failure.
+bool StepFails(WriteStep step, int result, int& error) {
+    if (const int injected = InjectedFault(step)) {
+        error = injected;
+        return true;
+    }
+    if (result >= 0) return false;
+    error = errno;
+    return true;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes, int& error) {
+    // A write that fails does so after part of the bytes, as on a full disk.
+    const bool fault = gFaultStep && *gFaultStep == WriteStep::Write;
+    const qsizetype stop = fault ? bytes.size() / 2 : bytes.size();
+    for (qsizetype done = 0; done < stop;) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(stop - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            return false;
+        }
+        done += n;
+    }
+    return !StepFails(WriteStep::Write, 0, error);
+}
+#endif
+
 } // namespace
 
+void SetWriteFaultForTest(std::optional<WriteStep> step, int error) {
+    gFaultStep = step;
+    gFaultError = error;
+}
+
 void ReplaceFileWith(const QString& fileName, const QByteArray& bytes) {
-    const QFileInfo info(fileName);
-    // Saving through a link replaces the file it points to, and the link stays.
-    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
-    if (target.isDir()) CannotCreate(fileName, QStringLiteral("Is a directory"));
-    if (target.exists() && !target.isFile())
-        CannotCreate(fileName, QStringLiteral("Not a regular file"));
-    if (!target.absoluteDir().exists()) CannotCreate(fileName, QStringLiteral("No such directory"));
-    if (IsReadOnlyFile(target.absoluteFilePath()))
+#ifdef Q_OS_UNIX
+    // Saving through a link replaces the file at its end, and the link stays.
+    const QString target = ResolveSaveTarget(fileName);
+    const QFileInfo info(target);
+    if (!info.absoluteDir().exists()) CannotCreate(fileName, QStringLiteral("No such directory"));
+    if (IsReadOnlyFile(target))
         throw Error(QStringLiteral("文件“%1”是只读文件，没有保存。请另存为其他文件，"
                                    "或先去掉它的只读属性。")
                         .arg(QDir::toNativeSeparators(fileName)));
-#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(target);
     struct stat before {};
-    const QByteArray native = QFile::encodeName(target.absoluteFilePath());
     const bool existed = ::stat(native.constData(), &before) == 0;
-#endif
-    QSaveFile f(target.absoluteFilePath());
-    if (!f.open(QIODevice::WriteOnly)) CannotCreate(fileName, f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit()) CannotCreate(fileName, f.errorString());
-#ifdef Q_OS_UNIX
+
+    // The temporary file beside the target, so that the rename stays on one file system.
+    const QString dir = info.absolutePath();
+    int fd = -1;
+    QByteArray temp;
+    int error = 0;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = QFile::encodeName(
+            dir + QStringLiteral("/.%1.%2.tmp")
+                      .arg(info.fileName())
+                      .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (StepFails(WriteStep::Create, fd, error)) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temp.constData());
+        }
+        CannotCreate(fileName, ErrnoText(error));
+    }
+    const auto fail = [&](int why) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.constData());
+        CannotCreate(fileName, ErrnoText(why));
+    };
+    // The new file keeps the old one's mode.
+    if (existed && ::fchmod(fd, before.st_mode & 07777) != 0) fail(errno);
+    if (!WriteAll(fd, bytes, error)) fail(error);
+    if (StepFails(WriteStep::SyncFile, ::fsync(fd), error)) fail(error);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (StepFails(WriteStep::Close, closed, error)) fail(error);
     // The renamed file is the writer's own; give it back its group and owner where allowed
     // (a group the writer belongs to; an owner only for an administrator). Failing is fine.
     if (existed) {
-        const int group = ::chown(native.constData(), static_cast<uid_t>(-1), before.st_gid);
-        const int owner = ::chown(native.constData(), before.st_uid, static_cast<gid_t>(-1));
+        const int group = ::chown(temp.constData(), static_cast<uid_t>(-1), before.st_gid);
+        const int owner = ::chown(temp.constData(), before.st_uid, static_cast<gid_t>(-1));
         static_cast<void>(group + owner);
     }
+    if (StepFails(WriteStep::Rename, ::rename(temp.constData(), native.constData()), error))
+        fail(error);
+    // The rename itself is on disk only once the folder is.
+    // A folder this user cannot open for reading, or a file system that cannot sync folders,
+    // is taken as synced.
+    const int dirFd =
+        ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int synced = dirFd >= 0 ? ::fsync(dirFd) : 0;
+    if (synced != 0 && (errno == EINVAL || errno == EROFS)) synced = 0;
+    const int dirError = errno;
+    if (dirFd >= 0) ::close(dirFd);
+    errno = dirError;
+    if (StepFails(WriteStep::SyncFolder, synced, error))
+        throw Error(
+            QStringLiteral("Cannot create file \"%1\". %2（文件已写入，但不能确认它已存入磁盘）")
+                .arg(QDir::toNativeSeparators(fileName), ErrnoText(error)));
+#else
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) CannotCreate(fileName, f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.commit()) CannotCreate(fileName, f.errorString());
 #endif
 }
 

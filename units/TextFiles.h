@@ -31,11 +31,19 @@ QByteArray ReadBoundedFile(const QString& path, qint64 maxBytes);
 // permission (0444), which even an administrator's save respects.
 bool IsReadOnlyFile(const QString& path);
 
-// Writes a temporary file beside the target, flushes it to disk and renames it over the
-// target once complete, so the target holds either its old or its new content. The target's
-// mode stays; a link is followed and stays. Raises Error "Cannot create file …" naming the
-// file, or the read-only message for a read-only target.
+// Writes a temporary file beside the target, flushes it to disk, renames it over the target
+// and syncs the folder, so the target holds either its old or its new content. Every step is
+// checked: on any failure the temporary file goes, the old file stays as it was and Error
+// "Cannot create file …" names the file and the reason (or the read-only message for a
+// read-only target). The target's mode stays; links are followed to the file they end at and
+// stay; a link to a folder, a loop of links or anything but a regular file is refused.
 void ReplaceFileWith(const QString& fileName, const QByteArray& bytes);
+
+// The steps of ReplaceFileWith, for tests that make one of them fail.
+enum class WriteStep { Create, Write, SyncFile, Close, Rename, SyncFolder };
+// Test seam: the next ReplaceFileWith fails at step with errno error (a write after part of
+// the bytes); nullopt clears it. The fault is used up by the call that meets it.
+void SetWriteFaultForTest(std::optional<WriteStep> step, int error = 28 /* ENOSPC */);
 
 enum class TextEncoding { Gbk, Utf8 };
 

@@ -4,7 +4,9 @@
 #include "model/NumberText.h"
 #include "units/Errors.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +56,52 @@ std::string FileOf(const std::vector<std::string>& records, const std::string& e
         s += eol;
     }
     return Gbk(s);
+}
+
+// The records of a file's bytes as "name|kind|prop|value" (UTF-8), the record count left out.
+std::vector<std::string> RecordsOf(const std::string& bytes) {
+    QStringDecoder dec("GBK");
+    const QStringList lines =
+        QString(dec.decode(QByteArray::fromStdString(bytes))).split(QStringLiteral("\r\n"));
+    std::vector<std::string> out;
+    for (qsizetype i = 3; i + 4 < lines.size(); i += 5) {
+        if (lines[i] == "RecordCount") continue;
+        out.push_back(QStringList(lines.mid(i, 4)).join('|').toStdString());
+    }
+    return out;
+}
+
+// A whole file of the records given, in a file of an earlier version (no record count): a
+// fresh case's records first, but those the given ones replace, then the given ones in their
+// order. GBK, or UTF-8 bytes as they stand.
+std::string Complete(const std::vector<std::string>& given, const std::string& eol = "\r\n",
+                     bool utf8 = false) {
+    const auto head = [](const std::string& r) {
+        const QStringList parts = QString::fromStdString(r).split('|');
+        return (parts.value(0) + '|' + parts.value(2)).toLower();
+    };
+    std::vector<std::string> out;
+    for (const std::string& r : RecordsOf(WriteCaseFile(CaseData())))
+        if (std::none_of(given.begin(), given.end(),
+                         [&](const std::string& g) { return head(g) == head(r); }))
+            out.push_back(r);
+    out.insert(out.end(), given.begin(), given.end());
+    if (!utf8) return FileOf(out, eol);
+    std::string s = "Compatible Form Record File" + eol + "Version 1.1,2007.07.17" + eol + eol;
+    for (const std::string& r : out) {
+        for (const QString& part : QString::fromStdString(r).split('|'))
+            s += part.toStdString() + eol;
+        s += eol;
+    }
+    return s;
+}
+
+// The bytes without the record count this version writes after the head.
+std::string WithoutCount(std::string bytes) {
+    const std::size_t at = bytes.find("RecordCount\r\n");
+    if (at == std::string::npos) return bytes;
+    const std::size_t end = bytes.find("\r\n\r\n", at);
+    return bytes.erase(at, end + 4 - at);
 }
 
 CaseFileRead Read(const std::string& bytes, const CaseData& target = CaseData(),
@@ -122,6 +170,7 @@ void ExpectSameCase(const CaseData& a, const CaseData& b) {
 TEST(CaseFileModel, FreshCaseWritesTheWindowsRecords) {
     const std::string bytes = WriteCaseFile(CaseData());
     EXPECT_EQ(bytes.rfind("Compatible Form Record File\r\nVersion 1.1,2007.07.17\r\n\r\n"
+                          "RecordCount\r\nOrd\r\nValue\r\n375\r\n\r\n"
                           "FlowType\r\nOrd\r\nItemIndex\r\n0\r\n\r\n"
                           "CalTypeD\r\nOrd\r\nItemIndex\r\n0\r\n\r\n"
                           "CsminD\r\nOrd\r\nItemIndex\r\n4\r\n\r\n"
@@ -230,34 +279,38 @@ TEST(CaseFileModel, RoundTripKeepsEveryState) {
 TEST(CaseFileModel, RecordsApplyAsTheWindowsSetters) {
     {
         CaseData d;
-        ASSERT_EQ(Load(d, FileOf({"WrD|String|Text|1.5", "WrD|Float|Exchange|0.27778"})), "");
+        ASSERT_EQ(Load(d, Complete({"WrD|String|Text|1.5", "WrD|Float|Exchange|0.27778",
+                                    "WrU|Ord|ItemIndex|2"})),
+                  "");
         EXPECT_EQ(d.Text(Field::WrD), "5.3999568003456"); // 1.5 kg/s shown in t/h
         CaseData e;
-        ASSERT_EQ(Load(e, FileOf({"WrD|Float|Exchange|0.27778", "WrD|String|Text|1.5"})), "");
+        ASSERT_EQ(Load(e, Complete({"WrD|Float|Exchange|0.27778", "WrD|String|Text|1.5",
+                                    "WrU|Ord|ItemIndex|2"})),
+                  "");
         EXPECT_EQ(e.Text(Field::WrD), "1.5");
         EXPECT_EQ(e.Factor(Field::WrD), 0.27778);
-        EXPECT_EQ(e.Unit(Field::WrD), 0); // the selector's index is its own record
+        EXPECT_EQ(e.Unit(Field::WrD), 2); // the selector's index is its own record
     }
     {
         // Only a change reacts; names and properties in any letter case.
         CaseData d;
         d.SetFlow(model::FlowArrangement::CoCurrent);
-        ASSERT_EQ(Load(d, FileOf({"flowtype|Ord|itemindex|1", "LayType|Ord|ItemIndex|0"})), "");
+        ASSERT_EQ(Load(d, Complete({"flowtype|Ord|itemindex|1", "LayType|Ord|ItemIndex|0"})), "");
         EXPECT_FALSE(d.memory.flowChanged);
         EXPECT_EQ(d.lengthMeaning, model::LengthMeaning::PassLength);
-        ASSERT_EQ(Load(d, FileOf({"FlowType|Ord|ItemIndex|0", "LayType|Ord|ItemIndex|1"})), "");
+        ASSERT_EQ(Load(d, Complete({"FlowType|Ord|ItemIndex|0", "LayType|Ord|ItemIndex|1"})), "");
         EXPECT_TRUE(d.memory.flowChanged);
         EXPECT_EQ(d.lengthMeaning, model::LengthMeaning::KettleLength);
     }
     {
         // The tick marks the diameters as the click does; their own records come later.
         CaseData d;
-        ASSERT_EQ(Load(d, FileOf({"CBAuto|Enum|Checked|False", "doiD|Enum|ReadOnly|True"})), "");
+        ASSERT_EQ(Load(d, Complete({"CBAuto|Enum|Checked|False", "doiD|Enum|ReadOnly|True"})), "");
         EXPECT_FALSE(d.autoPipes());
         EXPECT_FALSE(d.BlueFont(Field::dooD));
         EXPECT_EQ(d.ProvenanceOf(Field::dooD), Provenance::Input);
         EXPECT_TRUE(d.ReadOnly(Field::doiD));
-        ASSERT_EQ(Load(d, FileOf({"CBAuto|Enum|Checked|True"})), "");
+        ASSERT_EQ(Load(d, Complete({"CBAuto|Enum|Checked|True"})), "");
         EXPECT_TRUE(d.BlueFont(Field::dooD));
         EXPECT_EQ(d.ProvenanceOf(Field::dooD), Provenance::Computed);
     }
@@ -266,9 +319,9 @@ TEST(CaseFileModel, RecordsApplyAsTheWindowsSetters) {
         // tables; labels, buttons and captions are checked but change nothing.
         CaseData d;
         ASSERT_EQ(
-            Load(d, FileOf({"Tt1D|String|Text|20", "TmD|Ord|ItemIndex|1", "PmD|Ord|ItemIndex|0",
-                            "SlL|String|Caption|x", "SBP1|Enum|Enabled|False",
-                            "WrU|Enum|Enabled|False", "CBAuto|String|Caption|y"})),
+            Load(d, Complete({"Tt1D|String|Text|20", "TmD|Ord|ItemIndex|1", "PmD|Ord|ItemIndex|0",
+                              "SlL|String|Caption|x", "SBP1|Enum|Enabled|False",
+                              "WrU|Enum|Enabled|False", "CBAuto|String|Caption|y"})),
             "");
         EXPECT_TRUE(d.memory.temperaturesChanged);
         EXPECT_EQ(d.material(Control::TmD), (model::Material{"不锈钢", 16.28}));
@@ -279,8 +332,7 @@ TEST(CaseFileModel, RecordsApplyAsTheWindowsSetters) {
         // A note's marks become line ends; a no-break space (from a UTF-8 file) a blank, as
         // the note's plain text gives it.
         CaseData d;
-        ASSERT_EQ(
-            Load(d, "Compatible Form Record File\nV\n\nCmtsD\nRich\nLines\n△a▲△▲△b\xC2\xA0\n"), "");
+        ASSERT_EQ(Load(d, Complete({"CmtsD|Rich|Lines|△a▲△▲△b\xC2\xA0"}, "\n", true)), "");
         EXPECT_EQ(d.Text(Control::CmtsD), "a\n\nb ");
     }
 }
@@ -299,14 +351,44 @@ TEST(CaseFileModel, DamagedFilesGiveTheWindowsMessages) {
     };
     const std::string at12 = "项目文件已损坏：第12行：";
     const std::string good = FileOf({"WrD|String|Text|1"});
-    const std::string utf8 = "Compatible Form Record File\r\nVersion 1.1,2007.07.17\r\n\r\n"
-                             "CmtsD\r\nRich\r\nLines\r\n△热水▲△注释\r\n\r\n"
-                             "WrD\r\nString\r\nText\r\n42\r\n\r\n";
+    const std::string utf8 =
+        Complete({"CmtsD|Rich|Lines|△热水▲△注释", "WrD|String|Text|42"}, "\r\n", true);
+    const std::string whole = Complete({});
+    const std::string counted = WriteCaseFile(CaseData());
     const Damaged cases[] = {
         {"bad banner", "Compatible Form Record File \r\n\r\n\r\nWrD\r\nString\r\nText\r\n9\r\n",
          "not a case file"},
         {"empty", "", "not a case file"},
-        {"banner only", "Compatible Form Record File", ""},
+        {"banner only", "Compatible Form Record File",
+         "项目文件已损坏：第1行：缺少“FlowType ItemIndex”的记录（文件不完整）。"},
+        {"a record missing", FileOf({"WrD|String|Text|1"}),
+         "项目文件已损坏：第8行：缺少“FlowType ItemIndex”的记录（文件不完整）。"},
+        {"a later item in part", Complete({"MixtD|Ord|ItemIndex|1", "DmixtD|String|Text|0.5"}),
+         "项目文件已损坏：第1888行：缺少“DmixtD Exchange”的记录（文件不完整）。"},
+        {"a record twice", Complete({"Tr1D|String|Text|8", "Tr1D|String|Text|9"}),
+         "项目文件已损坏：第1879行：“Tr1D Text”的记录重复（第1874行已有）。"},
+        {"a record twice, other letter case",
+         Complete({"Tr1D|String|Text|8", "tr1d|String|text|9"}),
+         "项目文件已损坏：第1879行：“Tr1D text”的记录重复（第1874行已有）。"},
+        {"record count short", counted.substr(0, counted.size() - 30),
+         "项目文件已损坏：第1877行：记录不完整（文件在这一行中断）。"},
+        {"record count more than records",
+         whole.substr(0, 55) + "RecordCount\r\nOrd\r\nValue\r\n376\r\n\r\n" + whole.substr(55),
+         "项目文件已损坏：第1883行：文件不完整或有多余的记录：应有 376 条记录，实际有 375 条。"},
+        {"record count not a number",
+         whole.substr(0, 55) + "RecordCount\r\nOrd\r\nValue\r\nmany\r\n\r\n" + whole.substr(55),
+         "项目文件已损坏：第7行：记录数“many”不是有效的数。"},
+        {"record count not first", whole + "RecordCount\r\nOrd\r\nValue\r\n375\r\n\r\n",
+         "项目文件已损坏：第1879行：“RecordCount”不是项目文件中的控件名。"},
+        {"a whole file of an earlier version", whole, ""},
+        {"a factor that is not its unit's", Complete({"WrD|Float|Exchange|7"}),
+         "项目文件已损坏：第1877行：质量流量（壳程物性及热量平衡）的单位换算系数 7 "
+         "与所选单位“kg/s”的 1 不符。"},
+        {"a unit without its factor", Complete({"WrU|Ord|ItemIndex|1"}),
+         "项目文件已损坏：第592行：质量流量（壳程物性及热量平衡）的单位换算系数 1 "
+         "与所选单位“kg/h”的 0.000277777777777778 不符。"},
+        {"a factor rounded as older files wrote it",
+         Complete({"WrD|Float|Exchange|0.27778", "WrU|Ord|ItemIndex|2"}), ""},
         {"float", bad("WrD|Float|Exchange|abc"),
          at12 + "质量流量（壳程物性及热量平衡） Exchange 的值“abc”不是有效的数字。"},
         {"NaN factor", bad("WtD|Float|Exchange|NaN"),
@@ -349,10 +431,14 @@ TEST(CaseFileModel, DamagedFilesGiveTheWindowsMessages) {
          "项目文件已损坏：第11行：“Te xt”不是属性名。"},
         {"name that is a value", bad("1.5|String|Text|x"),
          "项目文件已损坏：第9行：“1.5”不是控件名。"},
-        {"unknown controls and properties skipped",
-         FileOf({"NoSuch|Ord|ItemIndex|zz", "WrD|String|Width|x", "WrD|Ord|Text|x",
-                 "ShapeD|String|Text|x", "CheckList1|CheckListBox|Items|a", "WrD|String|Text|42"}),
-         ""},
+        {"unknown control", FileOf({"NoSuch|Ord|ItemIndex|zz"}),
+         "项目文件已损坏：第4行：“NoSuch”不是项目文件中的控件名。"},
+        {"unknown property", FileOf({"WrD|String|Width|x"}),
+         "项目文件已损坏：第6行：“WrD”没有 String 类型的属性“Width”。"},
+        {"a kind that does not fit", FileOf({"WrD|Ord|Text|x"}),
+         "项目文件已损坏：第6行：“WrD”没有 Ord 类型的属性“Text”。"},
+        {"a check list the case has not", FileOf({"CheckList1|CheckListBox|Items|a"}),
+         "项目文件已损坏：第4行：“CheckList1”不是项目文件中的控件名。"},
         {"truncated record", good + "ShapeD\r\nOrd\r\n", "项目文件已损坏：第9行：记录不完整。"},
         {"a line missing",
          good + "ShapeD\r\nOrd\r\nItemIndex\r\n\r\nWrD\r\nString\r\nText\r\n2\r\n\r\n",
@@ -368,8 +454,8 @@ TEST(CaseFileModel, DamagedFilesGiveTheWindowsMessages) {
          "项目文件已损坏：第2行：行尾是 CR LF，与前面各行的 CR 不同。"},
         {"LF among CR LF", good + "ShapeD\nOrd\r\nItemIndex\r\n1\r\n\r\n",
          "项目文件已损坏：第9行：行尾是 LF，与前面各行的 CR LF 不同。"},
-        {"LF only", FileOf({"WrD|String|Text|1", "ShapeD|Ord|ItemIndex|1"}, "\n"), ""},
-        {"CR only", FileOf({"WrD|String|Text|1", "ShapeD|Ord|ItemIndex|1"}, "\r"), ""},
+        {"LF only", Complete({"WrD|String|Text|1", "ShapeD|Ord|ItemIndex|1"}, "\n"), ""},
+        {"CR only", Complete({"WrD|String|Text|1", "ShapeD|Ord|ItemIndex|1"}, "\r"), ""},
         {"neither GBK nor UTF-8",
          good + "EditLHysysName\r\nString\r\nText\r\n" + std::string("\xFF\xFE\r\n\r\n"),
          "项目文件已损坏：第12行：含有无法识别的字符（既不是 GBK 也不是 UTF-8 编码）。"},
@@ -448,5 +534,52 @@ TEST(CaseFileModel, OlderFileLeavesTheAgitatorFresh) {
     }
     EXPECT_EQ(d.Text(model::Field::ktD), "52.0952895592471");
     // Written back, the older file's records come first and whole.
-    EXPECT_EQ(WriteCaseFile(d).substr(0, older.size()), older);
+    EXPECT_EQ(WithoutCount(WriteCaseFile(d)).substr(0, older.size()), older);
+}
+
+// Every shipped case and template cut at any line boundary, and at any byte of its last
+// records, is refused or gives exactly the case it held.
+TEST(CaseFileModel, CutFilesAreRefusedOrWhole) {
+    const auto root = std::filesystem::path(TUBALON_SOURCE_DIR);
+    std::vector<std::filesystem::path> files = Examples();
+    for (const auto& e : std::filesystem::directory_iterator(root / "data"))
+        if (e.path().extension() == ".dpt") files.push_back(e.path());
+    ASSERT_GE(files.size(), 10u);
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string bytes = Slurp(path);
+        CaseData whole;
+        ASSERT_EQ(Load(whole, bytes), "");
+        const std::string wholeBytes = WriteCaseFile(whole);
+        std::vector<std::size_t> cuts;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n') cuts.push_back(i + 1);
+        for (std::size_t i = bytes.size() > 400 ? bytes.size() - 400 : 0; i < bytes.size(); ++i)
+            cuts.push_back(i);
+        int accepted = 0;
+        for (const std::size_t cut : cuts) {
+            CaseData d;
+            const CaseFileRead r = Read(bytes.substr(0, cut), d);
+            if (r.verdict != Verdict::Staged) continue;
+            ++accepted;
+            r.staged.ApplyTo(d);
+            ASSERT_EQ(WriteCaseFile(d), wholeBytes) << "cut at byte " << cut;
+        }
+        // Only the cuts in the last record's closing line end leave the file whole.
+        EXPECT_LE(accepted, 3);
+    }
+}
+
+// A file an earlier version wrote (without the record count) still opens, and gives the same
+// case.
+TEST(CaseFileModel, FilesWithoutTheCountStillOpen) {
+    for (const auto& path : Examples()) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string bytes = Slurp(path);
+        ASSERT_NE(bytes.find("RecordCount"), std::string::npos) << "not saved by this version";
+        CaseData a, b;
+        ASSERT_EQ(Load(a, bytes), "");
+        ASSERT_EQ(Load(b, WithoutCount(bytes)), "");
+        ExpectSameCase(a, b);
+    }
 }
