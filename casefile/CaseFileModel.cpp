@@ -602,21 +602,11 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
         const int lastLine = in.LineNo() - 1;
         // A file of this version starts with its record count; one without it was written by
         // an earlier version.
-        std::span<const Record> body(records);
-        if (!records.empty() &&
-            records.front().name.compare(QLatin1String(kCountName), Qt::CaseInsensitive) == 0) {
-            const Record& r = records.front();
-            int n = -1;
-            if (!ToInt(r.value, n) || n < 0)
-                damage.At(r.line + 3,
-                          QStringLiteral("记录数“%1”不是有效的数").arg(r.value.left(40)));
-            if (static_cast<std::size_t>(n) != records.size() - 1)
-                damage.At(lastLine, QStringLiteral("文件不完整或有多余的记录：应有 %1 条记录，"
-                                                   "实际有 %2 条")
-                                        .arg(n)
-                                        .arg(records.size() - 1));
-            body = body.subspan(1);
-        }
+        const bool counted =
+            !records.empty() &&
+            records.front().name.compare(QLatin1String(kCountName), Qt::CaseInsensitive) == 0;
+        const std::span<const Record> body =
+            std::span<const Record>(records).subspan(counted ? 1 : 0);
 
         auto items = std::make_shared<StagedCaseFile::Items>();
         items->materials = materials;
@@ -646,12 +636,6 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
             if (type == PType::None || type != KindType(r.kind))
                 damage.At(r.line + 2, QStringLiteral("“%1”没有 %2 类型的属性“%3”")
                                           .arg(name, r.kind.left(40), r.prop.left(40)));
-            const QString k = key(name, prop);
-            if (const auto at = seen.constFind(k); at != seen.cend())
-                damage.At(r.line, QStringLiteral("“%1 %2”的记录重复（第%3行已有）")
-                                      .arg(name, r.prop)
-                                      .arg(at.value()));
-            seen.insert(k, r.line);
 
             StagedCaseFile::Items::Item s{c.target, c.index, prop, {}, 0, false, 1};
             const int at = r.line + 3;
@@ -714,6 +698,12 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
             case PType::None:
                 break;
             }
+            const QString k = key(name, prop);
+            if (const auto at = seen.constFind(k); at != seen.cend())
+                damage.At(r.line, QStringLiteral("“%1 %2”的记录重复（第%3行已有）")
+                                      .arg(name, r.prop)
+                                      .arg(at.value()));
+            seen.insert(k, r.line);
             if (c.target == Target::Field && prop == Prop::Exchange)
                 units[c.index].factor = s.factor, units[c.index].line = r.line + 3;
             if (c.target == Target::UnitSelector && prop == Prop::ItemIndex)
@@ -722,6 +712,18 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
             const bool kept = c.target == Target::Field || c.target == Target::Control ||
                               (c.target == Target::UnitSelector && prop == Prop::ItemIndex);
             if (kept && prop != Prop::Caption) items->list.push_back(std::move(s));
+        }
+        if (counted) {
+            const Record& r = records.front();
+            int n = -1;
+            if (!ToInt(r.value, n) || n < 0)
+                damage.At(r.line + 3,
+                          QStringLiteral("记录数“%1”不是有效的数").arg(r.value.left(40)));
+            if (static_cast<std::size_t>(n) != body.size())
+                damage.At(lastLine, QStringLiteral("文件不完整或有多余的记录：应有 %1 条记录，"
+                                                   "实际有 %2 条")
+                                        .arg(n)
+                                        .arg(body.size()));
         }
         // Every record of the original format is there; an item added later (the agitator's)
         // is there whole or not at all and then starts fresh.

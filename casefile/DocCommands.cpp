@@ -57,21 +57,25 @@ QString StandardFileDialog(QWidget* parent, const FileDialogSetup& d) {
         if (!name.isEmpty()) dlg.selectFile(name);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
         const QString path = dlg.selectedFiles().first();
-        const QFileInfo info(path);
         name = path;
-        QString refusal;
-        if (!d.save && !info.exists())
-            refusal = QStringLiteral("文件“%1”不存在。");
-        else if (d.save && !info.absoluteDir().exists())
-            refusal = QStringLiteral("文件夹“%1”不存在。").arg(info.absolutePath());
-        else if (d.save && IsReadOnlyFile(path))
-            refusal = QStringLiteral("文件“%1”是只读文件，请另选一个文件。");
+        const QString refusal = FileDialogRefusal(d, path);
         if (refusal.isEmpty()) return path;
-        ShowMessage(parent, MsgKind::Warning, d.title,
-                    refusal.contains(QLatin1String("%1"))
-                        ? refusal.arg(QDir::toNativeSeparators(path))
-                        : refusal);
+        ShowMessage(parent, MsgKind::Warning, d.title, refusal);
     }
+}
+
+QString FileDialogRefusal(const FileDialogSetup& d, const QString& path) {
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!d.save && !info.exists()) return QStringLiteral("文件“%1”不存在。").arg(shown);
+    if (d.save && !info.absoluteDir().exists())
+        return QStringLiteral("文件夹“%1”不存在。")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
+    // Only a file to be written must be writable: the installed templates and examples are
+    // read-only for an ordinary user and open as they are.
+    if (d.save && IsReadOnlyFile(path))
+        return QStringLiteral("文件“%1”是只读文件，请另选一个文件。").arg(shown);
+    return QString();
 }
 
 QMessageBox::StandardButton StandardAskSave(QWidget* parent) {
@@ -137,23 +141,28 @@ void WriteCaseFile(TCaseWindow& w, const QString& file) {
 }
 
 CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file) {
+    try {
+        return CheckCaseBytes(w, ReadBoundedFile(file, kMaxTextFileBytes), file);
+    } catch (const std::exception& e) {
+        return {nullptr, QString::fromUtf8(e.what())};
+    }
+}
+
+CaseFileCheck CheckCaseBytes(TCaseWindow& w, const QByteArray& bytes, const QString& file) {
     CaseFileCheck check;
     try {
-        const QByteArray bytes = ReadBoundedFile(file, kMaxTextFileBytes);
-        // The case-file model checks the whole record set (complete, each record once, known
-        // names, factors that agree with their units) as tubalon-calc does; a file it refuses
-        // leaves the window as it was.
-        const std::optional<model::CaseData> shown = w.CaseModel();
-        const casefile::CaseFileRead read = casefile::ReadCaseFile(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-            shown ? *shown : model::CaseData(), casefile::ShippedMaterials(),
-            QDir::toNativeSeparators(file).toStdString());
-        if (read.verdict == casefile::CaseFileRead::Verdict::Damaged)
-            throw Error(QString::fromStdString(read.message));
+        // A window of the case page is checked by the case-file model on the whole record set
+        // (complete, each record once, known names, factors that agree with their units), as
+        // tubalon-calc is; a file it refuses leaves the window as it was.
+        if (const std::optional<model::CaseData> shown = w.CaseModel()) {
+            const casefile::CaseFileRead read = casefile::ReadCaseFile(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), *shown,
+                casefile::ShippedMaterials(), QDir::toNativeSeparators(file).toStdString());
+            if (read.verdict == casefile::CaseFileRead::Verdict::Damaged)
+                throw Error(QString::fromStdString(read.message));
+        }
         std::optional<TStagedRecords> staged =
-            read.verdict == casefile::CaseFileRead::Verdict::Staged
-                ? StageFormRecords(w.Components(), bytes, QDir::toNativeSeparators(file))
-                : std::nullopt;
+            StageFormRecords(w.Components(), bytes, QDir::toNativeSeparators(file));
         if (staged)
             check.staged = std::make_shared<const TStagedRecords>(std::move(*staged));
         else

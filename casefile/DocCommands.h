@@ -45,6 +45,9 @@ using AskReloadFunc = std::function<bool(QWidget* parent, const QString& file)>;
 // extension; a read-only file, a missing file (open) or a missing folder (save) is refused
 // with a message and the dialog shown again.
 QString StandardFileDialog(QWidget* parent, const FileDialogSetup& dialog);
+// Why the standard dialog does not take path (empty when it does): a missing file to open, a
+// missing folder or a read-only file to save.
+QString FileDialogRefusal(const FileDialogSetup& dialog, const QString& path);
 // "数据没有保存，保存吗？" in a warning box titled "警告：" with Yes, No and Cancel.
 QMessageBox::StandardButton StandardAskSave(QWidget* parent);
 // "文件已被其他程序修改" with 覆盖, 重新读入 and 取消.
@@ -76,6 +79,8 @@ struct CaseFileCheck {
     QString problem; // why not, naming the file ("项目文件已损坏：…", "…不是项目文件…")
 };
 CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file);
+// The same for a file's bytes already read.
+CaseFileCheck CheckCaseBytes(TCaseWindow& w, const QByteArray& bytes, const QString& file);
 // Puts a checked case into the window (no calculation runs meanwhile), then re-applies the
 // phase rules (PhrD, PhtD), the shape rule and the progress display.
 void ApplyCaseFile(TCaseWindow& w, const TStagedRecords& staged);

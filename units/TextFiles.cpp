@@ -309,13 +309,14 @@ QString ResolveSaveTarget(const QString& fileName) {
     }
 }
 
-// One step of the write: -1 with errno set (or a failure injected) is a failure.
-bool StepFails(WriteStep step, int result, int& error) {
+// One step of the write: -1 with errno set is a failure, and so is a failure a test injected
+// (checked before the step is taken: an injected rename does not rename).
+template <typename Step> bool StepFails(WriteStep step, Step&& take, int& error) {
     if (const int injected = InjectedFault(step)) {
         error = injected;
         return true;
     }
-    if (result >= 0) return false;
+    if (take() >= 0) return false;
     error = errno;
     return true;
 }
@@ -334,7 +335,8 @@ bool WriteAll(int fd, const QByteArray& bytes, int& error) {
         }
         done += n;
     }
-    return !StepFails(WriteStep::Write, 0, error);
+    return !StepFails(
+        WriteStep::Write, [] { return 0; }, error);
 }
 #endif
 
@@ -372,7 +374,8 @@ void ReplaceFileWith(const QString& fileName, const QByteArray& bytes) {
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (StepFails(WriteStep::Create, fd, error)) {
+    if (StepFails(
+            WriteStep::Create, [fd] { return fd; }, error)) {
         if (fd >= 0) {
             ::close(fd);
             ::unlink(temp.constData());
@@ -387,10 +390,14 @@ void ReplaceFileWith(const QString& fileName, const QByteArray& bytes) {
     // The new file keeps the old one's mode.
     if (existed && ::fchmod(fd, before.st_mode & 07777) != 0) fail(errno);
     if (!WriteAll(fd, bytes, error)) fail(error);
-    if (StepFails(WriteStep::SyncFile, ::fsync(fd), error)) fail(error);
+    if (StepFails(
+            WriteStep::SyncFile, [fd] { return ::fsync(fd); }, error))
+        fail(error);
     const int closed = ::close(fd);
     fd = -1;
-    if (StepFails(WriteStep::Close, closed, error)) fail(error);
+    if (StepFails(
+            WriteStep::Close, [closed] { return closed; }, error))
+        fail(error);
     // The renamed file is the writer's own; give it back its group and owner where allowed
     // (a group the writer belongs to; an owner only for an administrator). Failing is fine.
     if (existed) {
@@ -398,7 +405,9 @@ void ReplaceFileWith(const QString& fileName, const QByteArray& bytes) {
         const int owner = ::chown(temp.constData(), before.st_uid, static_cast<gid_t>(-1));
         static_cast<void>(group + owner);
     }
-    if (StepFails(WriteStep::Rename, ::rename(temp.constData(), native.constData()), error))
+    if (StepFails(
+            WriteStep::Rename, [&] { return ::rename(temp.constData(), native.constData()); },
+            error))
         fail(error);
     // The rename itself is on disk only once the folder is.
     // A folder this user cannot open for reading, or a file system that cannot sync folders,
@@ -410,7 +419,8 @@ void ReplaceFileWith(const QString& fileName, const QByteArray& bytes) {
     const int dirError = errno;
     if (dirFd >= 0) ::close(dirFd);
     errno = dirError;
-    if (StepFails(WriteStep::SyncFolder, synced, error))
+    if (StepFails(
+            WriteStep::SyncFolder, [synced] { return synced; }, error))
         throw Error(
             QStringLiteral("Cannot create file \"%1\". %2（文件已写入，但不能确认它已存入磁盘）")
                 .arg(QDir::toNativeSeparators(fileName), ErrnoText(error)));

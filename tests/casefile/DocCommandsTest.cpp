@@ -5,10 +5,12 @@
 #include "casefile/CaseFileModel.h"
 #include "casefile/MruUnit.h"
 #include "casefile/SaveFormData.h"
+#include "tests/support/FullDisk.h"
 #include "units/Colors.h"
 #include "units/Controls.h"
 #include "units/EditD.h"
 #include "units/Messages.h"
+#include "units/TextFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -118,6 +120,12 @@ private slots:
     void saveRefusals_data();
     void saveRefusals();
     void implausibleInputsOfAFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void changedFileIsNotSavedOver_data();
+    void changedFileIsNotSavedOver();
+    void changedFileReloadsWhenUnchanged();
+    void readOnlyFilesOpen();
 };
 
 void DocCommandsTest::caseFileHoldsTheWholeWindow() {
@@ -128,9 +136,11 @@ void DocCommandsTest::caseFileHoldsTheWholeWindow() {
     const QStringList lines = QString(dec.decode(ReadAll(path))).split("\r\n");
     QCOMPARE(lines[0], QStringLiteral("Compatible Form Record File"));
     QCOMPARE(lines[1], QStringLiteral("Version 1.1,2007.07.17"));
-    QCOMPARE(lines.size() - 4, 375 * 5); // after the split the last element is empty
+    // The record count, then the 375 records; after the split the last element is empty.
+    QCOMPARE(lines.mid(3, 5), (QStringList{"RecordCount", "Ord", "Value", "375", ""}));
+    QCOMPARE(lines.size() - 4, 376 * 5);
     QStringList names;
-    for (qsizetype i = 3; i + 4 < lines.size(); i += 5)
+    for (qsizetype i = 8; i + 4 < lines.size(); i += 5)
         if (names.isEmpty() || names.last() != lines[i]) names << lines[i];
     QCOMPARE(names.mid(0, 9), (QStringList{"FlowType", "CalTypeD", "CsminD", "EditLHysysName",
                                            "CBAuto", "ShapeD", "LayType", "doiD", "doiU"}));
@@ -349,8 +359,19 @@ void DocCommandsTest::openTemplateAndWrongBanner() {
     s.answers = {temp};
     QVERIFY(s.docs->MFOpenClick());
     QCOMPARE(s.Field("WrD")->text(), QStringLiteral("4"));
-    QCOMPARE(s.w->CurrentFile(), temp);
+    // A template opened makes a new case without a name: saving asks for one and the
+    // template stays as it was.
+    QCOMPARE(s.w->CurrentFile(), QString());
+    QCOMPARE(s.w->windowTitle(), QStringLiteral("Tubalon"));
+    QVERIFY(!s.w->Modified());
     QVERIFY(s.docs->MRF()->Files().isEmpty());
+    const QByteArray templateBytes = ReadAll(temp);
+    s.Set("WrD", "6");
+    s.shown.clear();
+    s.answers = {QString()};
+    QVERIFY(!s.docs->MFSaveClick());
+    QCOMPARE(s.shown, QStringList{QStringLiteral("保存项目文件")});
+    QCOMPARE(ReadAll(temp), templateBytes);
 
     const QString bad = s.Path("bad.cdp");
     QFile f(bad);
@@ -360,10 +381,10 @@ void DocCommandsTest::openTemplateAndWrongBanner() {
     s.answers = {bad};
     HeadlessLog().clear();
     QVERIFY(!s.docs->MFOpenClick());
-    QCOMPARE(s.Field("WrD")->text(), QStringLiteral("4"));
-    // Not a case file: refused whole, the template stays the current file.
-    QCOMPARE(s.w->windowTitle(), "Tubalon-[" + temp + "]");
-    QCOMPARE(s.w->CurrentFile(), temp);
+    // Not a case file: refused whole, the case stays as it was.
+    QCOMPARE(s.Field("WrD")->text(), QStringLiteral("6"));
+    QCOMPARE(s.w->windowTitle(), QStringLiteral("Tubalon"));
+    QCOMPARE(s.w->CurrentFile(), QString());
     QVERIFY(s.docs->MRF()->Files().isEmpty());
     QCOMPARE(HeadlessLog().size(), 1);
     QVERIFY(HeadlessLog().first().contains("不是项目文件"));
@@ -521,6 +542,10 @@ void DocCommandsTest::refusedFileChangesNothing_data() {
         {"FIFO", "不是普通文件"},
         {"folder", "不是普通文件"},
         {"too large", "太大"},
+        {"cut after a record", "文件不完整或有多余的记录：应有 375 条记录，实际有 150 条"},
+        {"cut, without the count", "缺少“"},
+        {"a record twice", "的记录重复"},
+        {"a factor not its unit's", "的单位换算系数 7 与所选单位“kg/s”的 1 不符"},
     };
     for (const auto& [kind, message] : kinds)
         for (const bool recent : {false, true})
@@ -558,6 +583,21 @@ void DocCommandsTest::refusedFileChangesNothing() {
         for (int i = 0; i < 3 + 150 * 5 + 2; ++i)
             at = good.indexOf("\r\n", at) + 2;
         bytes = good.left(at);
+    } else if (kind == "cut after a record" || kind == "cut, without the count") {
+        // The first 150 records after the count, and nothing more: a file cut short.
+        qsizetype at = 0;
+        for (int i = 0; i < 3 + 151 * 5; ++i)
+            at = good.indexOf("\r\n", at) + 2;
+        bytes = good.left(at);
+        if (kind == "cut, without the count") bytes.remove(55, bytes.indexOf("FlowType") - 55);
+    } else if (kind == "a record twice") {
+        bytes = good + "Tr1D\r\nString\r\nText\r\n8\r\n\r\n";
+        bytes.replace("RecordCount\r\nOrd\r\nValue\r\n375", "RecordCount\r\nOrd\r\nValue\r\n376");
+    } else if (kind == "a factor not its unit's") {
+        bytes = good;
+        const QByteArray from = "WrD\r\nFloat\r\nExchange\r\n1\r\n";
+        QVERIFY(bytes.contains(from));
+        bytes.replace(from, "WrD\r\nFloat\r\nExchange\r\n7\r\n");
     } else if (kind == "binary") {
         bytes = good;
         bytes[good.size() / 2] = '\0';
@@ -737,6 +777,149 @@ void DocCommandsTest::implausibleInputsOfAFile() {
     QVERIFY(t.w->lastPasses > 0);
     for (const QString& m : HeadlessLog().mid(1))
         QVERIFY2(!m.contains(QStringLiteral("环境温度")), qPrintable(m));
+}
+
+void DocCommandsTest::fullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* c : {"save", "save as", "template", "save before open"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// On a full file system every save command reports the failure, and the file it would have
+// replaced stays byte for byte, without a temporary file beside it.
+void DocCommandsTest::fullDiskKeepsTheOldFile() {
+    QFETCH(QString, command);
+    FullDisk disk;
+    if (!disk.Mounted()) QSKIP(FullDisk::SkipNote());
+    Session s;
+    s.FillCase();
+    const QString path = disk.Path("case.cdp");
+    s.answers = {path};
+    QVERIFY(s.docs->MFSaveClick());
+    const QString templ = disk.Path("t.dpt");
+    disk.Put("t.dpt", "old template");
+    const QByteArray saved = ReadAll(path);
+    s.Set("WrD", "3");
+    disk.Fill();
+    HeadlessLog().clear();
+    const QString target = command == "template" ? templ : path;
+    const QByteArray before = ReadAll(target);
+    if (command == "save") {
+        QVERIFY(!s.docs->MFSaveClick());
+    } else if (command == "save as") {
+        s.answers = {path};
+        QVERIFY(!s.docs->MFAsClick());
+    } else if (command == "template") {
+        s.answers = {templ};
+        QVERIFY(!s.docs->MFTempClick());
+    } else {
+        s.answer = QMessageBox::Yes;
+        s.answers = {path};
+        QVERIFY(!s.docs->MFOpenClick());
+        QCOMPARE(s.asked, 1);
+    }
+    QCOMPARE(HeadlessLog().size(), 1);
+    QVERIFY2(HeadlessLog().first().contains("No space left on device"),
+             qPrintable(HeadlessLog().first()));
+    QCOMPARE(ReadAll(target), before);
+    QCOMPARE(ReadAll(path), saved);
+    QCOMPARE(disk.Entries(), (QStringList{"case.cdp", "t.dpt"}));
+    QVERIFY(s.w->Modified());
+    disk.Unfill();
+}
+
+void DocCommandsTest::changedFileIsNotSavedOver_data() {
+    QTest::addColumn<int>("choice");
+    QTest::newRow("overwrite") << int(ChangedFileChoice::Overwrite);
+    QTest::newRow("reload") << int(ChangedFileChoice::Reload);
+    QTest::newRow("cancel") << int(ChangedFileChoice::Cancel);
+}
+
+// A case file that another program changed after the window opened or saved it is not saved
+// over without asking: overwrite, reload or cancel.
+void DocCommandsTest::changedFileIsNotSavedOver() {
+    QFETCH(int, choice);
+    Session s;
+    const QString path = s.Path("a.cdp");
+    QByteArray bytes = s.SaveFilled("a.cdp");
+    const QByteArray from = "Tr1D\r\nString\r\nText\r\n90\r\n";
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, "Tr1D\r\nString\r\nText\r\n95\r\n"); // as tubalon-calc would save it
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    s.Set("WrD", "3");
+    int asked = 0;
+    s.docs->askChanged = [&](QWidget*, const QString& file) {
+        ++asked;
+        [&] { QCOMPARE(file, path); }();
+        return ChangedFileChoice(choice);
+    };
+    const bool saved = s.docs->MFSaveClick();
+    QCOMPARE(asked, 1);
+    switch (ChangedFileChoice(choice)) {
+    case ChangedFileChoice::Overwrite:
+        QVERIFY(saved);
+        QCOMPARE(ReadAll(path), Snapshot(*s.w));
+        QCOMPARE(s.Field("WrD")->text(), QStringLiteral("3"));
+        // Saved by the window now: the next save does not ask.
+        QVERIFY(s.docs->MFSaveClick());
+        QCOMPARE(asked, 1);
+        break;
+    case ChangedFileChoice::Reload:
+        QVERIFY(!saved);
+        QCOMPARE(ReadAll(path), bytes);
+        QCOMPARE(s.Field("Tr1D")->text(), QStringLiteral("95"));
+        QCOMPARE(s.Field("WrD")->text(), QStringLiteral("2"));
+        QVERIFY(!s.w->Modified());
+        break;
+    case ChangedFileChoice::Cancel:
+        QVERIFY(!saved);
+        QCOMPARE(ReadAll(path), bytes);
+        QCOMPARE(s.Field("WrD")->text(), QStringLiteral("3"));
+        QVERIFY(s.w->Modified());
+        break;
+    }
+}
+
+// The window watches its file: a change by another program while the case has no unsaved
+// changes offers to reload it.
+void DocCommandsTest::changedFileReloadsWhenUnchanged() {
+    Session s;
+    const QString path = s.Path("a.cdp");
+    QByteArray bytes = s.SaveFilled("a.cdp");
+    QVERIFY(!s.w->Modified());
+    int asked = 0;
+    s.docs->askReload = [&](QWidget*, const QString&) {
+        ++asked;
+        return true;
+    };
+    bytes.replace("Tr1D\r\nString\r\nText\r\n90\r\n", "Tr1D\r\nString\r\nText\r\n95\r\n");
+    ReplaceFileWith(path, bytes);
+    QTRY_COMPARE(asked, 1);
+    QCOMPARE(s.Field("Tr1D")->text(), QStringLiteral("95"));
+    QVERIFY(!s.w->Modified());
+}
+
+// The installed templates and examples are read-only for an ordinary user: the open dialogs
+// take them, the save dialogs refuse them.
+void DocCommandsTest::readOnlyFilesOpen() {
+    Session s;
+    const QString path = s.Path("ro.cdp");
+    s.FillCase();
+    WriteCaseFile(*s.w, path);
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther));
+    QCOMPARE(FileDialogRefusal(s.docs->OpenDialogData, path), QString());
+    QCOMPARE(FileDialogRefusal(s.docs->OpenDialogTemp, path), QString());
+    QVERIFY(FileDialogRefusal(s.docs->SaveDialogData, path).contains("只读"));
+    QVERIFY(FileDialogRefusal(s.docs->OpenDialogData, s.Path("none.cdp")).contains("不存在"));
+    Session t;
+    t.answers = {path};
+    QVERIFY(t.docs->MFOpenClick());
+    QCOMPARE(Snapshot(*t.w), ReadAll(path));
 }
 
 QTEST_MAIN(DocCommandsTest)

@@ -111,15 +111,6 @@ casefile::MaterialTables WindowMaterials() {
     return {table(PipeMaterialItems()), table(InsulationItems())};
 }
 
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
 #define SAME(a, b, what)                                                                           \
     QVERIFY2((a) == (b), qPrintable(QString("%1: %2 differs").arg(what, QStringLiteral(#a))))
 
@@ -793,16 +784,33 @@ private slots:
                 QCOMPARE(QByteArray::fromStdString(casefile::WriteCaseFile(d)), examples[i]);
             }
         }
-        QStringEncoder gbk("GBK");
-        const QByteArray odd = gbk.encode(QStringLiteral(
-            "TaD\r\nOrd\r\nColor\r\n255\r\n\r\nHTrD\r\nOrd\r\nColor\r\n12345\r\n\r\n"
-            "LatD\r\nOrd\r\nColor\r\n7\r\n\r\nCmtsD\r\nOrd\r\nColor\r\n99\r\n\r\n"
-            "CmtsD\r\nEnum\r\nReadOnly\r\nTrue\r\n\r\nShapeD\r\nEnum\r\nEnabled\r\nFalse\r\n\r\n"
-            "FlowType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nCBAuto\r\nEnum\r\nChecked\r\nTrue\r\n\r\n"
-            "LayType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nTr1D\r\nFloat\r\nExchange\r\n2\r\n\r\n"
-            "CmttD\r\nMemo\r\nLines\r\n△内管▲△  水 \r\n\r\n"));
+        // Each record once: a record the file has gets the odd value in its place, one the
+        // program does not write is added, and the record count follows.
+        const QStringList odd = {"TaD|Ord|Color|255",        "HTrD|Ord|Color|12345",
+                                 "LatD|Ord|Color|7",         "CmtsD|Ord|Color|99",
+                                 "CmtsD|Enum|ReadOnly|True", "ShapeD|Enum|Enabled|False",
+                                 "FlowType|Ord|ItemIndex|1", "CBAuto|Enum|Checked|True",
+                                 "LayType|Ord|ItemIndex|1",  "CmttD|Memo|Lines|△内管▲△  水 "};
         for (qsizetype i = 0; i < files.size(); ++i) {
-            open("odd-" + files[i], examples[i] + odd);
+            QStringDecoder gbkIn("GBK");
+            QStringList lines = QString(gbkIn.decode(examples[i])).split("\r\n");
+            for (const QString& record : odd) {
+                const QStringList r = record.split('|');
+                qsizetype at = 3;
+                while (at + 3 < lines.size() && !(lines[at] == r[0] && lines[at + 2] == r[2]))
+                    at += 5;
+                if (at + 3 < lines.size()) {
+                    lines[at + 1] = r[1];
+                    lines[at + 3] = r[3];
+                } else {
+                    for (const QString& line : {r[0], r[1], r[2], r[3], QString()})
+                        lines.insert(lines.size() - 1, line);
+                }
+            }
+            QVERIFY(lines[3] == "RecordCount");
+            lines[6] = QString::number((lines.size() - 4) / 5 - 1);
+            QStringEncoder gbk("GBK");
+            open("odd-" + files[i], gbk.encode(lines.join("\r\n")));
             if (QTest::currentTestFailed()) return;
         }
     }
@@ -844,8 +852,7 @@ private slots:
                         text += part + "\r\n";
                     QStringEncoder gbk("GBK");
                     const QByteArray bytes = gbk.encode(text);
-                    const QString window =
-                        ErrorOf([&] { StageFormRecords(w->Components(), bytes, "a.cdp"); });
+                    const QString window = CheckCaseBytes(*w, bytes, "a.cdp").problem;
                     const casefile::CaseFileRead r =
                         casefile::ReadCaseFile(bytes.toStdString(), d, materials, "a.cdp");
                     const QString what = QString(shape) + " " + name + "|" + record;

@@ -319,7 +319,9 @@ TEST(ParamStore, UnwritablePathStopsWithMessage) {
         TParamStore().Save(path);
         FAIL();
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + path);
+        // The file and the reason.
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Cannot create file \"%1\". No such directory").arg(path));
     }
 }
 

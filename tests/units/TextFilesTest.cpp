@@ -1,12 +1,15 @@
 // Reading side files safely: regular files of bounded size only, opened without blocking;
 // telling GBK from UTF-8; finding what GBK cannot hold.
 #include "units/TextFiles.h"
+#include "tests/support/FullDisk.h"
 #include "units/Errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -146,4 +149,103 @@ TEST(TextFiles, ReadsOnlyRegularFilesWithinTheLimit) {
     }
     EXPECT_LT(PeakMegabytes() - before, 50);
     EXPECT_EQ(ReadBoundedFile(regular, kMaxTextFileBytes), QByteArray("[x]\r\n"));
+}
+
+namespace {
+
+QByteArray Slurp(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString SaveError(const QString& path, const QByteArray& bytes) {
+    try {
+        ReplaceFileWith(path, bytes);
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+// A step of the save that fails leaves the old file as it was, no temporary file, and an error
+// that names the file and the reason; a failed folder sync comes after the rename and says so.
+TEST(ReplaceFileWith, EveryFailingStepIsReported) {
+    struct Row {
+        WriteStep step;
+        int error;
+        const char* reason;
+        bool oldKept;
+    };
+    const Row rows[] = {
+        {WriteStep::Create, EACCES, "Permission denied", true},
+        {WriteStep::Write, ENOSPC, "No space left on device", true},
+        {WriteStep::SyncFile, EIO, "Input/output error", true},
+        {WriteStep::Close, EDQUOT, "Disk quota exceeded", true},
+        {WriteStep::Rename, EXDEV, "Invalid cross-device link", true},
+        {WriteStep::SyncFolder, EIO, "Input/output error", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.step));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.cdp");
+        ReplaceFileWith(path, "old content");
+        SetWriteFaultForTest(r.step, r.error);
+        const QString error = SaveError(path, QByteArray(100000, 'n'));
+        SetWriteFaultForTest(std::nullopt);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create file \"%1\". %2")
+                                         .arg(QDir::toNativeSeparators(path), r.reason)))
+            << error.toStdString();
+        EXPECT_EQ(Slurp(path) == "old content", r.oldKept);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.cdp"});
+    }
+    // Without a fault the new content is there, whole.
+    QTemporaryDir dir;
+    ReplaceFileWith(dir.filePath("b.cdp"), QByteArray(100000, 'n'));
+    EXPECT_EQ(Slurp(dir.filePath("b.cdp")), QByteArray(100000, 'n'));
+}
+
+// On a real full file system the save fails, the old file stays byte for byte and nothing is
+// left behind.
+TEST(ReplaceFileWith, FullDiskKeepsTheOldFile) {
+    FullDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << FullDisk::SkipNote();
+    const QByteArray old(3000, 'o');
+    disk.Put("a.cdp", old);
+    disk.Fill();
+    const QString error = SaveError(disk.Path("a.cdp"), QByteArray(200000, 'n'));
+    EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+    EXPECT_EQ(Slurp(disk.Path("a.cdp")), old);
+    EXPECT_EQ(disk.Entries(), QStringList{"a.cdp"});
+    disk.Unfill();
+    EXPECT_EQ(SaveError(disk.Path("a.cdp"), QByteArray(200000, 'n')), QString());
+    EXPECT_EQ(Slurp(disk.Path("a.cdp")).size(), 200000);
+}
+
+// Links: the file at the end of a chain is replaced and the links stay; a link to a folder and
+// a loop of links are refused and stay as they were.
+TEST(ReplaceFileWith, FollowsLinksAndRefusesFoldersAndLoops) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("real.cdp");
+    ReplaceFileWith(target, "old");
+    ASSERT_TRUE(QFile::link(target, dir.filePath("one.cdp")));
+    ASSERT_TRUE(QFile::link("one.cdp", dir.filePath("two.cdp"))); // relative
+    ReplaceFileWith(dir.filePath("two.cdp"), "new");
+    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_TRUE(QFileInfo(dir.filePath("two.cdp")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath("one.cdp")).isSymLink());
+
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath("folder"), dir.filePath("tofolder.cdp")));
+    EXPECT_TRUE(SaveError(dir.filePath("tofolder.cdp"), "x").endsWith("Is a directory"));
+    ASSERT_TRUE(QFile::link("loop2.cdp", dir.filePath("loop1.cdp")));
+    ASSERT_TRUE(QFile::link("loop1.cdp", dir.filePath("loop2.cdp")));
+    EXPECT_TRUE(SaveError(dir.filePath("loop1.cdp"), "x").contains("symbolic links"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("loop1.cdp")).isSymLink());
+    EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+    // A dangling link names the file to create.
+    ASSERT_TRUE(QFile::link("later.cdp", dir.filePath("dangling.cdp")));
+    ReplaceFileWith(dir.filePath("dangling.cdp"), "made");
+    EXPECT_EQ(Slurp(dir.filePath("later.cdp")), "made");
 }
