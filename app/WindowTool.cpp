@@ -8,8 +8,10 @@
 #include "units/Controls.h"
 #include "units/EditD.h"
 #include "units/Messages.h"
+#include "units/TextFiles.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -141,8 +143,16 @@ int RunScreenshot(const QStringList& args, QTextStream& err) {
         if (const QString e = OpenCaseForTool(w, args[1], true); !e.isEmpty()) return Fail(err, e);
     w.show();
     QApplication::processEvents();
-    if (!w.grab().save(args[0], "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!w.grab().save(&buffer, "PNG"))
         return Fail(err, QStringLiteral("cannot write %1").arg(args[0]));
+    try {
+        ReplaceFileWith(args[0], png);
+    } catch (const std::exception& e) {
+        return Fail(err, QString::fromUtf8(e.what()));
+    }
     return MessagesShown() > 0 ? 1 : 0;
 }
 

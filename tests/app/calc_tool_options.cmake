@@ -162,7 +162,38 @@ file(MAKE_DIRECTORY ${WORK}/folder.cdp)
 execute_process(COMMAND mkfifo ${WORK}/fifo.cdp)
 file(WRITE ${WORK}/flow.cdp "Compatible Form Record File\r\nVersion 1.1,2007.07.17\r\n\r\n"
      "FlowType\r\nOrd\r\nItemIndex\r\n-1\r\n\r\n")
+# Damaged case files as a careless or hostile user makes them, each refused whole: cut short,
+# only the banner, a record twice, a misspelt name, a factor or a unit changed alone.
+execute_process(COMMAND head -c 3700 ${WORK}/basic.cdp OUTPUT_FILE ${WORK}/cut.cdp)
+file(WRITE ${WORK}/banner.cdp "Compatible Form Record File\r\n")
+# (Edited with perl: CMake's file(READ) drops the CR of each line.)
+foreach(edit "twice|s/\\z/Tr1D\\r\\nString\\r\\nText\\r\\n8\\r\\n\\r\\n/"
+             "misspelt|s/Tr1D\\r\\nString/Tr1X\\r\\nString/"
+             "factor|s/WrD\\r\\nFloat\\r\\nExchange\\r\\n1\\r/WrD\\r\\nFloat\\r\\nExchange\\r\\n7\\r/"
+             "unit|s/WrU\\r\\nOrd\\r\\nItemIndex\\r\\n0/WrU\\r\\nOrd\\r\\nItemIndex\\r\\n1/")
+  string(REPLACE "|" ";" parts "${edit}")
+  list(GET parts 0 name)
+  list(GET parts 1 script)
+  execute_process(COMMAND perl -0777 -pe "${script}" ${WORK}/basic.cdp
+                  OUTPUT_FILE ${WORK}/${name}.cdp)
+  execute_process(COMMAND cmp -s ${WORK}/basic.cdp ${WORK}/${name}.cdp RESULT_VARIABLE same)
+  if(same EQUAL 0)
+    message(SEND_ERROR "${name}.cdp: nothing edited")
+  endif()
+endforeach()
+# Saving through a link to a folder, and through a loop of links.
+file(CREATE_LINK folder.cdp ${WORK}/tofolder.cdp SYMBOLIC)
+file(CREATE_LINK loop2.cdp ${WORK}/loop1.cdp SYMBOLIC)
+file(CREATE_LINK loop1.cdp ${WORK}/loop2.cdp SYMBOLIC)
 foreach(refusal
+    "a cut case file|cut.cdp 第[0-9]+行：记录不完整|cut.cdp"
+    "only the banner|缺少“FlowType ItemIndex”的记录|banner.cdp"
+    "a record twice|“Tr1D Text”的记录重复|twice.cdp"
+    "a misspelt name|“Tr1X”不是项目文件中的控件名|misspelt.cdp"
+    "a factor not its unit's|单位换算系数 7 与所选单位“kg/s”的 1 不符|factor.cdp"
+    "a unit without its factor|单位换算系数 1 与所选单位“kg/h”的 0.000277777777777778 不符|unit.cdp"
+    "save through a link to a folder|Is a directory|basic.cdp,--save,tofolder.cdp"
+    "save through a loop of links|Too many levels of symbolic links|basic.cdp,--save,loop1.cdp"
     "missing case|不存在|nosuch.cdp"
     "not a case file|不是项目文件|garbage.cdp"
     "a folder as the case|不是普通文件|folder.cdp"
@@ -212,6 +243,10 @@ if(NOT got EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "the case file name
 endif()
 if(NOT IS_DIRECTORY ${WORK}/folder.cdp)
   message(SEND_ERROR "a failed save replaced the folder")
+endif()
+file(GLOB in_folder ${WORK}/folder.cdp/*)
+if(in_folder OR NOT IS_SYMLINK ${WORK}/loop1.cdp OR NOT IS_SYMLINK ${WORK}/tofolder.cdp)
+  message(SEND_ERROR "a refused save through links wrote something: ${in_folder}")
 endif()
 # A message the program showed is on standard error and gives exit 1; the run goes on.
 run("diameter message" 1 "dooD\t0\\.05\tm\tinput\n" "外管：外径必须大于内径！"

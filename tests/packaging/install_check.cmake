@@ -80,3 +80,36 @@ foreach(want "动力粘度 +0.000404 " "动力粘度 +0.000801 " "绝对粗糙�
     message(FATAL_ERROR "installed report lacks '${want}':\n${out}")
   endif()
 endforeach()
+
+# As an ordinary user (when the test runs as root, as CI does): the program tree is root's and
+# read-only, yet every installed template and example opens, in the tool and in the window
+# (a new untitled case from a template), and is saved under the user's own name.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_program(setpriv setpriv)
+if(uid STREQUAL "0" AND setpriv)
+  set(home ${WORK}/home-nobody)
+  file(MAKE_DIRECTORY ${home})
+  execute_process(COMMAND chown -R nobody:nogroup ${home})
+  execute_process(COMMAND chmod -R go-w ${prefix})
+  set(as_user ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/.config
+              XDG_RUNTIME_DIR=${home} QT_QPA_PLATFORM=offscreen
+              ${setpriv} --reuid=nobody --regid=nogroup --clear-groups)
+  file(GLOB shipped ${prefix}/lib/tubalon/*.dpt ${prefix}/lib/tubalon/Examples/*.cdp)
+  list(LENGTH shipped count)
+  if(count LESS 10)
+    message(FATAL_ERROR "installed templates and examples: ${shipped}")
+  endif()
+  foreach(file ${shipped})
+    get_filename_component(name ${file} NAME_WE)
+    execute_process(COMMAND ${as_user} ${prefix}/bin/tubalon-calc ${file} --save ${home}/${name}.cdp
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(rc GREATER 1 OR NOT EXISTS ${home}/${name}.cdp)
+      message(FATAL_ERROR "as an ordinary user, tubalon-calc ${file}: exit ${rc}\n${err}")
+    endif()
+    execute_process(COMMAND ${as_user} ${prefix}/bin/tubalon --screenshot ${home}/${name}.png ${file}
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
+    if(rc GREATER 1 OR NOT EXISTS ${home}/${name}.png)
+      message(FATAL_ERROR "as an ordinary user, tubalon --screenshot ${file}: exit ${rc}\n${err}")
+    endif()
+  endforeach()
+endif()
