@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QStringEncoder>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,7 @@ private slots:
     void changedFileIsNotSavedOver();
     void changedFileReloadsWhenUnchanged();
     void readOnlyFilesOpen();
+    void captionsComeFromTheProgram();
 };
 
 void DocCommandsTest::caseFileHoldsTheWholeWindow() {
@@ -920,6 +923,25 @@ void DocCommandsTest::readOnlyFilesOpen() {
     t.answers = {path};
     QVERIFY(t.docs->MFOpenClick());
     QCOMPARE(Snapshot(*t.w), ReadAll(path));
+}
+
+// A case file's caption records are read and left out: the window's labels stay its own.
+void DocCommandsTest::captionsComeFromTheProgram() {
+    Session s;
+    QByteArray bytes = s.SaveFilled("a.cdp");
+    auto* label = s.w->findChild<QLabel*>("WrL");
+    QVERIFY(label);
+    const QString caption = label->text();
+    QStringEncoder gbk("GBK");
+    bytes.replace("RecordCount\r\nOrd\r\nValue\r\n375", "RecordCount\r\nOrd\r\nValue\r\n376");
+    bytes += gbk.encode(QStringLiteral("WrL\r\nString\r\nCaption\r\n入口温度\r\n\r\n"));
+    const QString path = s.Path("captioned.cdp");
+    ReplaceFileWith(path, bytes);
+    Session t;
+    t.answers = {path};
+    QVERIFY(t.docs->MFOpenClick());
+    QCOMPARE(t.w->findChild<QLabel*>("WrL")->text(), caption);
+    QCOMPARE(t.Field("WrD")->text(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(DocCommandsTest)
