@@ -704,8 +704,10 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
                                       .arg(name, r.prop)
                                       .arg(at.value()));
             seen.insert(k, r.line);
-            if (c.target == Target::Field && prop == Prop::Exchange)
-                units[c.index].factor = s.factor, units[c.index].line = r.line + 3;
+            if (c.target == Target::Field && prop == Prop::Exchange) {
+                units[c.index].factor = s.factor;
+                units[c.index].line = r.line + 3;
+            }
             if (c.target == Target::UnitSelector && prop == Prop::ItemIndex)
                 units[c.index].unit = s.number;
             // Kept only what the case has a place for; the rest was checked above.
