@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <algorithm>
 #include <memory>
 
 namespace tubalon {
@@ -15,11 +17,16 @@ namespace {
 // The request a second start sends, and the running copy's answer.
 const QByteArray kRequest = "TUBALON OPEN ";
 const QByteArray kAnswer = "TUBALON OK\n";
-// Longest request read; a path takes far less.
-constexpr qsizetype kMaxRequestBytes = 64 * 1024;
+// Characters of an overlong path that its note shows.
+constexpr qsizetype kPathExcerpt = 64;
 
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Milliseconds left before the deadline, for the socket's waits (0 once it has passed).
+int Left(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
 }
 
 } // namespace
@@ -55,7 +62,15 @@ TSingleInstance::Role TSingleInstance::Start(const QString& file) {
 
     QLockFile lock(lockPath_);
     lock.setStaleLockTime(kLockStaleMs);
-    if (QFileInfo(lockPath_).isFile()) {
+    bool lockable = true;
+    if (const QFileInfo info(lockPath_); info.isFile() && info.size() > kMaxLockFileBytes) {
+        // Reading it to see whose it is would take its size in memory and time.
+        notes_ << QStringLiteral("锁文件“%1”太大（%2 字节），不是本程序写下的，接管它。")
+                      .arg(Native(lockPath_))
+                      .arg(info.size());
+        lock.removeStaleLockFile();
+        lockable = !QFileInfo::exists(lockPath_);
+    } else if (info.isFile()) {
         qint64 pid = 0;
         QString host, app;
         const bool readable = lock.getLockInfo(&pid, &host, &app);
@@ -69,34 +84,55 @@ TSingleInstance::Role TSingleInstance::Start(const QString& file) {
             lock.removeStaleLockFile();
         }
     }
-    const bool locked = lock.tryLock(kLockWaitMs);
+    // A huge file that could not be removed is not read by tryLock either.
+    const bool locked = lockable && lock.tryLock(kLockWaitMs);
     if (!locked)
         notes_ << QStringLiteral("无法取得锁文件“%1”，不加锁启动。").arg(Native(lockPath_));
 
-    if (HandOver(file)) return Role::HandedOver;
-    Listen();
-    return Role::Running; // the lock is released here; the socket marks the running copy
+    const Role role = HandOver(file);
+    if (role == Role::Running) Listen();
+    return role; // the lock is released here; the socket marks the running copy
 }
 
-bool TSingleInstance::HandOver(const QString& file) {
-    if (!QFileInfo::exists(socketPath_)) return false;
+TSingleInstance::Role TSingleInstance::HandOver(const QString& file) {
+    if (!QFileInfo::exists(socketPath_)) return Role::Running;
+    const QDeadlineTimer deadline(kHandOverMs);
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(1000)) return false; // a socket left by a copy that ended
-    socket.write(kRequest + file.toUtf8() + '\n');
+    // Refused at once when the socket was left by a copy that ended.
+    if (!socket.waitForConnected(Left(deadline))) return Role::Running;
+    const QByteArray request = kRequest + file.toUtf8() + '\n';
+    if (request.size() > kMaxRequestBytes) {
+        // The running copy would drop it; taking its socket over would leave two copies.
+        const QString shown = file.size() > kPathExcerpt
+                                  ? Native(file.left(kPathExcerpt)) + QStringLiteral("…")
+                                  : Native(file);
+        notes_ << QStringLiteral("Tubalon 已经在运行，但文件路径太长（%1 字节，上限 %2 字节），"
+                                 "不能交给它打开：“%3”")
+                      .arg(request.size() - kRequest.size() - 1)
+                      .arg(kMaxRequestBytes - kRequest.size() - 1)
+                      .arg(shown);
+        return Role::Refused;
+    }
+    socket.write(request);
     QByteArray answer;
-    if (socket.waitForBytesWritten(1000))
-        while (!answer.endsWith('\n') && answer.size() < 64 &&
-               socket.waitForReadyRead(kAnswerWaitMs))
-            answer += socket.readAll();
+    if (socket.waitForBytesWritten(Left(deadline))) {
+        while (!answer.endsWith('\n') && answer.size() < kAnswer.size()) {
+            if (socket.bytesAvailable() == 0 &&
+                (deadline.hasExpired() || !socket.waitForReadyRead(Left(deadline))))
+                break;
+            answer += socket.read(kAnswer.size() - answer.size());
+        }
+    }
     if (answer == kAnswer) {
         notes_ << (file.isEmpty()
                        ? QStringLiteral("Tubalon 已经在运行，已把它的窗口提到前面。")
                        : QStringLiteral("Tubalon 已经在运行，已请它打开“%1”。").arg(Native(file)));
-        return true;
+        return Role::HandedOver;
     }
-    notes_ << QStringLiteral("正在运行的 Tubalon 没有回应，另行启动。");
-    return false;
+    notes_ << QStringLiteral("正在运行的 Tubalon 在 %1 秒内没有回应，另行启动。")
+                  .arg(kHandOverMs / 1000.0);
+    return Role::Running;
 }
 
 void TSingleInstance::Listen() {

@@ -1,8 +1,10 @@
 // One running copy of the program per user. A second start hands its case file (if any) to
 // the running copy, which raises its window and opens the file, and then ends. The start
-// itself never fails: a lock file that cannot be read, was written on another host, or is
-// in the way as a folder is taken over or avoided, and without lock or socket the program
-// simply runs on its own.
+// itself never fails and never waits long: a lock file that cannot be read, is too large to
+// be ours, was written on another host, or is in the way as a folder is taken over or
+// avoided; a running copy that does not answer within kHandOverMs is left to itself; and
+// without lock or socket the program simply runs on its own. Only a path too long to hand
+// over ends a second start.
 #pragma once
 
 #include <QLocalServer>
@@ -18,12 +20,22 @@ public:
     // How long a lock left by a copy that still runs is respected: the lock guards only the
     // moment of finding or becoming the running copy, which takes milliseconds.
     static constexpr int kLockStaleMs = 10000;
+    // How long the whole hand-over may take: connecting, sending the request and the running
+    // copy's answer (it answers once its window is up). A copy that is silent, or answers a
+    // byte at a time, does not keep the next start waiting longer.
+    static constexpr int kHandOverMs = 2000;
+    // The hand-over runs under the lock: a start waiting for it outlasts one hand-over.
     static constexpr int kLockWaitMs = 3000;
-    // How long a second start waits for the running copy to answer (it answers once its
-    // window is up); a copy that hangs longer does not keep the next one from starting.
-    static constexpr int kAnswerWaitMs = 20000;
+    static_assert(kLockWaitMs > kHandOverMs);
+    // A lock file larger than this was not written by QLockFile (a few dozen bytes): it is
+    // taken over without being read.
+    static constexpr qint64 kMaxLockFileBytes = 4096;
+    // Longest request, "TUBALON OPEN <path>\n" in UTF-8, that the running copy reads.
+    static constexpr qsizetype kMaxRequestBytes = 64 * 1024;
 
-    enum class Role { Running, HandedOver };
+    // Refused: a running copy answers at the socket but the case file's path is too long to
+    // hand to it; the second start ends (rather than taking the socket over).
+    enum class Role { Running, HandedOver, Refused };
 
     // dir holds the lock file "Tubalon.lock" and the socket "Tubalon.socket".
     explicit TSingleInstance(const QString& dir, QObject* parent = nullptr);
@@ -33,7 +45,8 @@ public:
     static QString DefaultDir();
 
     // Hands file (absolute, or empty) to a running copy and returns HandedOver when one
-    // answers; otherwise starts listening as the running copy and returns Running.
+    // answers within kHandOverMs, Refused when one is there but the path is too long for a
+    // request; otherwise starts listening as the running copy and returns Running.
     Role Start(const QString& file);
     // What did not go as usual, one line each, for standard error.
     const QStringList& Notes() const { return notes_; }
@@ -46,7 +59,7 @@ signals:
     void Requested(const QString& file);
 
 private:
-    bool HandOver(const QString& file);
+    Role HandOver(const QString& file);
     void Listen();
     void Accept();
 

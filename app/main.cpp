@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     for (const QString& note : instance.Notes())
         std::fprintf(stderr, "Tubalon: %s\n", note.toLocal8Bit().constData());
     if (role == tubalon::TSingleInstance::Role::HandedOver) return 0;
+    // A running copy that cannot be handed the case keeps its socket; this start ends.
+    if (role == tubalon::TSingleInstance::Role::Refused) return 2;
 
     tubalon::Program program;
     program.window->PlaceOnScreen(program.window->screen()->availableGeometry());

@@ -1,9 +1,11 @@
 // Step 7 in simulation mode: both outlets of the exchanger as built, from both inlets.
+#include "calc/KernelCheck.h"
 #include "calc/PassSteps.h"
 #include "calc/Simulation.h"
 #include "calc/Wall.h"
 
 #include "model/CaseRules.h"
+#include "units/Errors.h"
 
 #include <QString>
 #include <cmath>
@@ -52,6 +54,19 @@ void NoteCondensation(Pass& p, const kernel::SimulationOut& r, bool annulus, boo
                                 .arg(side, QString::number(r.condensed * 3600, 'g', 5),
                                      QString::number(r.condensedShare * 100, 'f', 1))
                                 .toStdString());
+}
+
+// The simulation cannot give the outlets: the solved ones are emptied and the call ends with
+// the reason. When they stood, the earlier steps of this pass read them: their results go too.
+[[noreturn]] void RefuseOutlets(Pass& p, const QString& why) {
+    bool standing = false;
+    for (const Field f : {F::Tr2D, F::Tt2D}) {
+        if (p.d.ProvenanceOf(f) != Provenance::Solved) continue;
+        standing = standing || p.d.Filled(f);
+        p.d.ClearResult(f);
+    }
+    if (standing) p.s.confirmed.reset();
+    throw ECalcError(why);
 }
 
 } // namespace
@@ -113,7 +128,12 @@ StepOutcome StepSimulation(Pass& p) {
         in.lossConductance = V(p, F::KlD) * kPi * V(p, F::dooD) * *length;
         in.ambient = V(p, F::TaD);
     }
-    const kernel::SimulationOut r = kernel::Simulate(in);
+    kernel::SimulationOut r;
+    try {
+        r = kernel::Simulate(in);
+    } catch (const kernel::KernelError& e) {
+        RefuseOutlets(p, QString::fromUtf8(e.what()));
+    }
     p.s.simulation = r;
     const bool annulusWritten = WriteOutlet(p, F::Tr2D, r.annulusOutlet);
     const bool innerWritten = WriteOutlet(p, F::Tt2D, r.innerOutlet);

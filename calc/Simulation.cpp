@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -31,6 +32,39 @@ void CheckStream(const StreamIn& s, const char* side) {
 // Heat the vapour of a condensing side gives when all of it condenses, W.
 double VapourHeat(const StreamIn& s) {
     return s.w * s.latentHeat * (1 - s.nonCondensable);
+}
+
+template <typename... Args> std::string Format(const char* pattern, Args... args) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+// Neither outlet can leave the span of the two inlets and, with a heat loss, the ambient
+// temperature. The loss taken at the annulus's mean temperature, (T_in + T_out)/2, carries the
+// annulus beyond it once the loss conductance outweighs the annulus's capacity rate (a trickle
+// of flow): with a loss alone T_out − T_a = (T_in − T_a)·(1 − h)/(1 + h), h = G/(2·C), which
+// falls towards 2·T_a − T_in. Such a result is refused with that cause.
+void CheckOutlets(const SimulationIn& in, const SimulationOut& out) {
+    const StreamIn& a = in.annulus;
+    const bool loss = in.lossConductance > 0;
+    double lo = std::min(a.inlet, in.inner.inlet), hi = std::max(a.inlet, in.inner.inlet);
+    if (loss) lo = std::min(lo, in.ambient), hi = std::max(hi, in.ambient);
+    // Rounding of results that reach an end of the span.
+    const double slack = 1e-9 * std::max({1.0, hi - lo, std::fabs(lo), std::fabs(hi)});
+    const auto outside = [&](double t) { return t < lo - slack || t > hi + slack; };
+    const char* span = loss ? "两侧入口温度与环境温度" : "两侧入口温度";
+    if (outside(out.annulusOutlet)) {
+        std::string why = Format("外管出口温度超出了%s的范围 %g～%g °C", span, lo, hi);
+        if (loss && !a.condensing)
+            why += Format("：外管流体的热容流率（%.3g W/K）相对环境热损（热损系数×外表面积 %.3g "
+                          "W/K）太小，按外管平均温度计算的热损对它不再适用；请检查外管流量、"
+                          "保温和环境温度",
+                          a.w * a.cp, in.lossConductance);
+        Fail(kWhat, why);
+    }
+    if (outside(out.innerOutlet))
+        Fail(kWhat, Format("内管出口温度超出了%s的范围 %g～%g °C", span, lo, hi));
 }
 
 } // namespace
@@ -137,6 +171,7 @@ SimulationOut Simulate(const SimulationIn& in) {
     out.annulusOutlet =
         a.condensing ? a.inlet : CheckResult(kWhat, a.inlet - sign * (q + sign * loss) / ca);
     out.innerOutlet = t.condensing ? t.inlet : CheckResult(kWhat, t.inlet + sign * q / ct);
+    CheckOutlets(in, out);
     return out;
 }
 

@@ -55,7 +55,9 @@ struct SimulationOut {
 // annulus acts as a stream of capacity rate C·Q ÷ (Q ± Q_L) and Q = U·A·Δt_lm holds with the
 // end temperatures exactly as the design calculation sizes them. The duty solves
 // Q = ε·C_min·(T_hot,in − T_cold,in) with that capacity rate (Newton, model::FindRoot,
-// bounded). A condensing side keeps its temperature (C → ∞, Cr = 0).
+// bounded). A condensing side keeps its temperature (C → ∞, Cr = 0). An outlet beyond the
+// span of the two inlets and (with a loss) the ambient temperature is refused: the loss at the
+// mean temperature cannot hold for a flow whose capacity rate the loss conductance outweighs.
 SimulationOut Simulate(const SimulationIn& in);
 
 } // namespace tubalon::kernel

@@ -105,6 +105,9 @@ QString CheckSweep(const CaseData& d, const SweepRequest& r) {
         return Refused(QStringLiteral("步数必须在 2 到 %1 之间（含起止两点），现为 %2。")
                            .arg(kMaxSweepSteps)
                            .arg(r.steps));
+    if (!std::isfinite((r.to - r.from) / (r.steps - 1)))
+        return Refused(QStringLiteral("从 %1 到 %2 的步长超出了数的表示范围，请缩小起止值的差。")
+                           .arg(QString::number(r.from, 'g', 15), QString::number(r.to, 'g', 15)));
     if (r.columns.empty() || r.columns.size() > kMaxSweepColumns)
         return Refused(QStringLiteral("结果列要有 1 到 %1 个，现为 %2 个。")
                            .arg(kMaxSweepColumns)
@@ -125,7 +128,9 @@ double SweepValue(double from, double to, int i, int n) {
     if (i <= 0) return from;
     if (i >= n - 1) return to;
     const double t = static_cast<double>(i) / (n - 1);
-    return from + (to - from) * t;
+    // The difference of ends near the largest numbers overflows; weighting the ends does not.
+    if (const double span = to - from; std::isfinite(span)) return from + span * t;
+    return from * (1 - t) + to * t;
 }
 
 std::vector<SweepRow> RunSweep(const CaseData& d, const SweepRequest& r,
@@ -140,8 +145,10 @@ std::vector<SweepRow> RunSweep(const CaseData& d, const SweepRequest& r,
         CaseSession s(settings, pipes);
         s.Data() = d;
         SweepRow row;
-        const QString refused = s.SetValue(r.input, SweepValue(r.from, r.to, i, r.steps));
-        row.input = s.Data().SI(r.input);
+        const double value = SweepValue(r.from, r.to, i, r.steps);
+        const QString refused = s.SetValue(r.input, value);
+        // A value the field did not take: the row shows the step's value, not the case's.
+        row.input = refused.isEmpty() ? s.Data().SI(r.input) : value;
         row.message = refused.isEmpty() ? StepMessage(s) : refused;
         if (!s.Refusal().isEmpty() && !row.message.contains(s.Refusal()))
             row.message = s.Refusal() + QStringLiteral("；") + row.message;

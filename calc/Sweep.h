@@ -42,7 +42,7 @@ std::vector<Field> DefaultSweepColumns(const CaseData& d);
 // Empty when the request can run on the case, else why not, for the user.
 QString CheckSweep(const CaseData& d, const SweepRequest& r);
 
-// The value of step i of n from `from` to `to`, both ends exact.
+// The value of step i of n from `from` to `to`, both ends exact; finite for any finite ends.
 double SweepValue(double from, double to, int i, int n);
 
 // Called after each step with the steps done; false stops the sweep.

@@ -11,16 +11,34 @@ namespace tubalon {
 
 namespace {
 
-bool IsSectionLine(const QString& trimmed) {
+// Views, not copies: a file of a million lines is searched once per key without allocating.
+bool IsSectionLine(QStringView trimmed) {
     return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
 }
 
-QString SectionName(const QString& trimmed) {
+QStringView SectionName(QStringView trimmed) {
     return trimmed.mid(1, trimmed.size() - 2).trimmed();
 }
 
-bool SameName(const QString& a, const QString& b) {
+bool SameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The lines of text, ended by CR LF, LF or CR; a last line may lack its end. One pass, where
+// replacing the line ends first moves the text once per line.
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
 }
 
 } // namespace
@@ -62,28 +80,26 @@ TIniFile::TIniFile(const QString& path) : path_(path) {
                 .arg(LineOfOffset(data, bad));
         return;
     }
-    QString text = DecodeText(data, *encoding);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines_ = text.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
+    lines_ = SplitLines(DecodeText(data, *encoding));
 }
 
 qsizetype TIniFile::FindSection(const QString& section) const {
+    const QStringView name = QStringView(section).trimmed();
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const QString t = lines_[i].trimmed();
-        if (IsSectionLine(t) && SameName(SectionName(t), section.trimmed())) return i;
+        const QStringView t = QStringView(lines_[i]).trimmed();
+        if (IsSectionLine(t) && SameName(SectionName(t), name)) return i;
     }
     return -1;
 }
 
 qsizetype TIniFile::FindKey(qsizetype header, const QString& key) const {
+    const QStringView name = QStringView(key).trimmed();
     for (qsizetype i = header + 1; i < lines_.size(); ++i) {
-        const QString t = lines_[i].trimmed();
+        const QStringView t = QStringView(lines_[i]).trimmed();
         if (IsSectionLine(t)) break;
         const qsizetype eq = t.indexOf(QLatin1Char('='));
         if (eq < 0 || t.startsWith(QLatin1Char(';'))) continue;
-        if (SameName(t.left(eq).trimmed(), key.trimmed())) return i;
+        if (SameName(t.left(eq).trimmed(), name)) return i;
     }
     return -1;
 }
@@ -114,7 +130,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     // After the last non-blank line of the section.
     qsizetype last = header;
     for (qsizetype i = header + 1; i < lines_.size(); ++i) {
-        const QString t = lines_[i].trimmed();
+        const QStringView t = QStringView(lines_[i]).trimmed();
         if (IsSectionLine(t)) break;
         if (!t.isEmpty()) last = i;
     }

@@ -45,16 +45,24 @@ public:
     // The value as a number; a text that is not one raises EConvertError.
     double Number(const QString& key) const;
 
+    // Longest value a row takes, checked before it is read; real ones take a few characters.
+    static constexpr qsizetype kMaxValueChars = 64;
+    // Characters of a refused value that a message shows.
+    static constexpr qsizetype kExcerptChars = 32;
+
     // Heading rows ("------阻力系数------") carry a symbol that nothing reads; every other row
     // with a key holds a number.
     static bool IsNumberRow(const QString& key);
-    // Why text cannot be the value of a number row ("不是有效的数字", "必须大于 0", ...), empty
-    // when it can; headings take any text.
+    // Why text cannot be the value of the row ("太长", "不是有效的数字", "必须大于 0",
+    // "必须在 0～50 之间", ...), empty when it can. Each number row has its plausible range
+    // (Params.cpp); headings take any text of at most kMaxValueChars characters.
     static QString CheckValue(const QString& key, const QString& text);
+    // The text as a message shows it: its first kExcerptChars characters and "…" when longer.
+    static QString Excerpt(const QString& text);
 
     // Reads the file (if it exists) into every row whose current value is not blank. A heading
     // the file lacks is emptied; a number row the file lacks keeps its built-in default. A
-    // value that is not a valid number keeps the default too, and a file that cannot be read
+    // value CheckValue refuses keeps the default too, and a file that cannot be read
     // (not a regular text file of at most 8 MB) leaves every row as it was; Problems() tells
     // each such case once, naming the file and the key.
     void Load(const QString& path);

@@ -105,8 +105,9 @@ void TFormParams::FittingsChanged(int row, int column) {
     filling_ = true;
     item->setText(store_.rows()[r].value);
     filling_ = false;
-    ShowMessage(this, MsgKind::Warning, windowTitle(),
-                QStringLiteral("“%1”：“%2”%3，没有采用。").arg(key, typed, why));
+    ShowMessage(
+        this, MsgKind::Warning, windowTitle(),
+        QStringLiteral("“%1”：“%2”%3，没有采用。").arg(key, TParamStore::Excerpt(typed), why));
     QTimer::singleShot(0, fittings_, [this, row] {
         if (QTableWidgetItem* it = fittings_->item(row, 1)) fittings_->editItem(it);
     });

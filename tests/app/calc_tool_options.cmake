@@ -212,6 +212,7 @@ foreach(refusal
     "sweep to infinity|终止值“inf”不是有效的数字|basic.cdp,--sweep,WrD=1:inf:3"
     "sweep of one step|步数必须是 2 到 100000 之间的整数|basic.cdp,--sweep,WrD=1:2:1"
     "sweep of too many steps|“100001”不是|basic.cdp,--sweep,WrD=1:2:100001"
+    "sweep of a step beyond the numbers|的步长超出了数的表示范围|basic.cdp,--sweep,WrD=1.7e308:-1.7e308:5"
     "sweep and json|--sweep excludes --report and --json|basic.cdp,--sweep,WrD=1:2:3,--json"
     "columns without a sweep|--columns needs --sweep|basic.cdp,--columns,LaD"
     "save without a name|--save needs an argument|basic.cdp,--save"

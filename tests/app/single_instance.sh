@@ -80,6 +80,14 @@ start "$rt"
 up "$rt" "plain start"
 msg=$(second "$rt" "$work/some case.cdp")
 case $msg in *"已请它打开"*"some case.cdp"*) ;; *) fail "the case was not handed over: $msg" ;; esac
+# A path too long to hand over: the second start says so and ends with status 2; the running
+# copy keeps its socket and still answers.
+long=$work/$(head -c 70000 /dev/zero | tr '\0' a).cdp
+err=$(XDG_RUNTIME_DIR=$rt timeout 60 "$bin" "$long" 2>&1 >/dev/null); rc=$?
+[ $rc -eq 2 ] || fail "overlong path: exit $rc (124: it did not end): ${err:0:300}"
+case $err in *文件路径太长*) ;; *) fail "overlong path: no note: ${err:0:300}" ;; esac
+[ ${#err} -lt 400 ] || fail "overlong path: a note of ${#err} characters"
+second "$rt" >/dev/null
 kill -9 "$first"; wait "$first" 2>/dev/null
 stale=$(stat -c %i "$rt/Tubalon.socket")
 start "$rt"
@@ -88,10 +96,11 @@ stale=""
 stop
 
 # Whatever lies at the lock file.
-for variant in empty garbled "other host" folder; do
+for variant in empty garbled "other host" folder huge; do
     rt=$(runtime)
     case $variant in
         empty) : >"$rt/Tubalon.lock" ;;
+        huge) truncate -s 2G "$rt/Tubalon.lock" ;;
         garbled) printf '\001\002zz\n' >"$rt/Tubalon.lock" ;;
         "other host") printf '4242\ntubalon\nfar-away\n' >"$rt/Tubalon.lock" ;;
         folder) mkdir -p "$rt/Tubalon.lock/inside" ;;

@@ -228,6 +228,89 @@ TEST_F(SimulationCaseTest, CondensingInner) {
     EXPECT_NEAR(-V(Field::QtD), V(Field::QaD), 1e-9 * V(Field::QaD));
 }
 
+// A solved outlet that no exchanger can give is never shown, in any calculation type: the call
+// ends incomplete with the cause naming the outlet, the solved outlets are emptied with every
+// result that read them, and a flow the exchanger carries solves them again. Simulated, a
+// trickle in the annulus made the heat loss at its mean temperature drag it far below both
+// inlets and the ambient (−40 °C from 80 °C against 20 °C); designed or rated, the balance
+// refuses an outlet beyond the other side's inlet.
+TEST_F(SimulationCaseTest, AnImpossibleOutletIsNeverShown) {
+    const struct {
+        const char* what;
+        const char* script;
+        QStringList setup, change, back;
+        std::vector<Field> solved;
+        const char* cause;
+    } cases[] = {
+        {"simulation, 1e-9 kg/s in the annulus",
+         "simulation",
+         {},
+         {"WrD=1e-9"},
+         {"WrD=1"},
+         {Field::Tr2D, Field::Tt2D},
+         "无法计算出口温度：外管出口温度超出了两侧入口温度与环境温度的范围 20～80 °C："
+         "外管流体的热容流率（4.18e-06 W/K）相对环境热损"},
+        {"simulation co-current, 1e-4 kg/s in the annulus",
+         "simulation",
+         {"FlowType=1"},
+         {"WrD=1e-4"},
+         {"WrD=1"},
+         {Field::Tr2D, Field::Tt2D},
+         "外管出口温度超出了两侧入口温度与环境温度的范围 20～80 °C：外管流体的热容流率（0.418 "
+         "W/K）"},
+        {"simulation, 5e-4 kg/s: the duty does not converge",
+         "simulation",
+         {},
+         {"WrD=5e-4"},
+         {"WrD=1"},
+         {Field::Tr2D, Field::Tt2D},
+         "无法计算出口温度："},
+        {"design, 1e-4 kg/s in the inner pipe",
+         "water-water",
+         {"Tt2D=", "WtD=1"},
+         {"WtD=1e-4"},
+         {"WtD=1"},
+         {Field::Tt2D},
+         "冷流体出口温度高于热流体入口温度，内管出口温度无法由热量平衡求出！"},
+        {"rating, 1e-4 kg/s in the inner pipe",
+         "rating",
+         {"Tt2D=", "WtD=1"},
+         {"WtD=1e-4"},
+         {"WtD=1"},
+         {Field::Tt2D},
+         "冷流体出口温度高于热流体入口温度，内管出口温度无法由热量平衡求出！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s = CaseSession(engine::ShippedPassSettings());
+        Set(Script(c.script));
+        Set(c.setup);
+        ASSERT_TRUE(s.State().incomplete.isEmpty()) << s.State().incomplete.toStdString();
+        for (const Field f : c.solved)
+            ASSERT_EQ(s.Data().ProvenanceOf(f), Provenance::Solved);
+        s.ClearMessages();
+
+        Set(c.change);
+        const QString cause = QString::fromUtf8(c.cause);
+        EXPECT_TRUE(s.State().incomplete.contains(cause)) << s.State().incomplete.toStdString();
+        EXPECT_TRUE(Told().contains(cause)) << Told().toStdString();
+        for (const Field f : c.solved) {
+            EXPECT_FALSE(s.Data().Filled(f)) << model::Name(f) << " " << s.Data().Text(f);
+            EXPECT_EQ(s.Data().ProvenanceOf(f), Provenance::Input) << model::Name(f);
+        }
+        for (const Field f : {Field::QaD, Field::AdtD, Field::KaD, Field::krD, Field::ktD})
+            EXPECT_FALSE(s.Data().Filled(f)) << model::Name(f) << " " << s.Data().Text(f);
+
+        Set(c.back);
+        ASSERT_TRUE(s.State().incomplete.isEmpty()) << s.State().incomplete.toStdString();
+        for (const Field f : c.solved) {
+            EXPECT_EQ(s.Data().ProvenanceOf(f), Provenance::Solved) << model::Name(f);
+            EXPECT_GT(V(f), 20) << model::Name(f);
+            EXPECT_LT(V(f), 80) << model::Name(f);
+        }
+    }
+}
+
 // A simulation case saves as any case (CalTypeD 2, the outlets solved) and opens to the same
 // results; design and rating cases are written back byte for byte (those with pipes given: the
 // automatic choice needs the pipe table, which the tool's test has).

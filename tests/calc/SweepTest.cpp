@@ -6,6 +6,7 @@
 #include "tests/support/ExampleScripts.h"
 #include "units/Errors.h"
 
+#include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,11 @@ TEST(Sweep, RefusesWhatCannotBeStepped) {
          "（LaD）重复了"},
         {"the input as a column", Request(Field::WrD, 1, 2, 3, {Field::WrD}),
          "（WrD）是变化的输入"},
+        // (to − from) ÷ (steps − 1) beyond the largest number, in either direction.
+        {"a step beyond the numbers", Request(Field::WrD, 1.7e308, -1.7e308, 5, {Field::LaD}),
+         "从 1.7e+308 到 -1.7e+308 的步长超出了数的表示范围"},
+        {"the widest range in two steps", Request(Field::Tr1D, -DBL_MAX, DBL_MAX, 2, {Field::LaD}),
+         "的步长超出了数的表示范围"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +241,12 @@ TEST(Sweep, StepValuesAreLinearWithExactEnds) {
     EXPECT_DOUBLE_EQ(engine::SweepValue(0.1, 0.7, 3, 7), 0.4);
     EXPECT_DOUBLE_EQ(engine::SweepValue(2, -2, 1, 5), 1);
     EXPECT_EQ(engine::SweepValue(5, 5, 2, 4), 5);
+    // Ends whose difference overflows: the values between stay finite and in order.
+    EXPECT_DOUBLE_EQ(engine::SweepValue(1.7e308, -1.7e308, 1, 5), 8.5e307);
+    EXPECT_EQ(engine::SweepValue(1.7e308, -1.7e308, 2, 5), 0);
+    EXPECT_DOUBLE_EQ(engine::SweepValue(1.7e308, -1.7e308, 3, 5), -8.5e307);
+    EXPECT_EQ(engine::SweepValue(-DBL_MAX, DBL_MAX, 1, 3), 0);
+    EXPECT_EQ(engine::SweepValue(-DBL_MAX, DBL_MAX, 2, 3), DBL_MAX);
 }
 
 TEST(Sweep, CsvHasSIUnitsEmptyCellsAndQuotedMessages) {

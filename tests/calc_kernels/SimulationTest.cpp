@@ -216,6 +216,47 @@ TEST(Simulate, RefusesWhatCannotBe) {
     }
 }
 
+// The heat loss at the annulus's mean temperature cannot hold for a trickle of flow: it would
+// drag the outlet to about 2·T_a − T_in. An outlet beyond the span of both inlets and the
+// ambient temperature is refused with that cause; within it (a flow whose capacity rate the
+// loss does not outweigh) the result stands.
+TEST(Simulate, RefusesAnOutletBeyondTheInletsAndTheAmbient) {
+    const struct {
+        bool counter;
+        double w, ambient;
+        const char* why; // empty: a result within the span
+    } cases[] = {
+        {true, 1e-9, 20,
+         "无法计算出口温度：外管出口温度超出了两侧入口温度与环境温度的范围 20～80 °C：外管流体的"
+         "热容流率（4.18e-06 W/K）相对环境热损（热损系数×外表面积 5 W/K）太小"},
+        {false, 1e-9, 20, "外管出口温度超出了两侧入口温度与环境温度的范围 20～80 °C"},
+        {true, 1e-4, 20, "外管流体的热容流率（0.418 W/K）相对环境热损"},
+        {true, 0.1, 20, ""},
+        {false, 0.1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SimulationIn in;
+        in.counterCurrent = c.counter;
+        in.annulus = Sensible(c.w, 4180, 80);
+        in.inner = Sensible(1, 4180, 20);
+        in.ua = 2774;
+        in.lossConductance = 5;
+        in.ambient = c.ambient;
+        if (!*c.why) {
+            const SimulationOut r = Simulate(in);
+            EXPECT_GE(r.annulusOutlet, std::min(20.0, c.ambient)) << c.w;
+            EXPECT_LE(r.annulusOutlet, 80) << c.w;
+            continue;
+        }
+        try {
+            Simulate(in);
+            ADD_FAILURE() << "no error for " << c.w << " kg/s, ambient " << c.ambient;
+        } catch (const KernelError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+}
+
 namespace {
 
 ProfileIn Ends(bool counter, double aIn, double aOut, double iIn, double iOut) {

@@ -221,7 +221,7 @@ TEST(ParamStore, ValueChecks) {
         {paramkey::kAnnulusEntry, "1.5", ""},
         {paramkey::kAnnulusEntry, "0", ""},
         {paramkey::kAnnulusEntry, "-0.1", "不能为负数"},
-        {paramkey::kUBend, "1E2", ""},
+        {paramkey::kUBend, "1E1", ""},
         {paramkey::kAnnulusGasVelocity, "0", "必须大于 0"},
         {paramkey::kBoundaryDensity, "abc", "不是有效的数字"},
         {paramkey::kKettleSpaceTime, "", "不是有效的数字"},
@@ -230,11 +230,98 @@ TEST(ParamStore, ValueChecks) {
         {paramkey::kFilmMethod, "0.0", ""},
         {paramkey::kFilmMethod, "2", "必须为 0 或 1"},
         {paramkey::kFilmMethod, "-1", "必须为 0 或 1"},
+        // Each key's plausible range, both ends included.
+        {paramkey::kAnnulusEntry, "1e300", "必须在 0～50 之间"},
+        {paramkey::kAnnulusExit, "50", ""},
+        {paramkey::kUBend, "50.01", "必须在 0～50 之间"},
+        {paramkey::kAnnulusGasVelocity, "1e-300", "必须在 0.1～200 之间"},
+        {paramkey::kInnerGasVelocity, "0.1", ""},
+        {paramkey::kInnerGasVelocity, "200", ""},
+        {paramkey::kAnnulusGasVelocity, "201", "必须在 0.1～200 之间"},
+        {paramkey::kAnnulusLiquidVelocity, "0.01", ""},
+        {paramkey::kInnerLiquidVelocity, "0.009", "必须在 0.01～20 之间"},
+        {paramkey::kInnerLiquidVelocity, "20.5", "必须在 0.01～20 之间"},
+        {paramkey::kBoundaryDensity, "0.5", "必须在 1～1000 之间"},
+        {paramkey::kBoundaryDensity, "1000", ""},
+        {paramkey::kKettleSpaceTime, "3600", ""},
+        {paramkey::kKettleSpaceTime, "1e6", "必须在 1～3600 之间"},
+        {paramkey::kKettleSpaceTime, "0.5", "必须在 1～3600 之间"},
+        // The length is checked before the text is read: 64 characters pass, blanks included.
+        {paramkey::kAnnulusEntry,
+         "                                                             1.5", ""},
+        {paramkey::kAnnulusEntry,
+         "1.500000000000000000000000000000000000000000000000000000000000000",
+         "太长（65 个字符，上限 64）"},
+        {QStringLiteral("------阻力系数------"), "ζ：", ""},
+        {QStringLiteral("------阻力系数------"),
+         "ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ"
+         "：ζ：ζ：ζ",
+         "太长（65 个字符，上限 64）"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TParamStore::CheckValue(c.key, QString::fromUtf8(c.text)).toStdString(), c.why)
             << c.key.toStdString() << " " << c.text;
-    EXPECT_TRUE(TParamStore::CheckValue(QStringLiteral("------阻力系数------"), "ζ：").isEmpty());
+    // Every default lies within its range.
+    for (const ParamRow& r : TParamStore::Defaults())
+        EXPECT_EQ(TParamStore::CheckValue(r.key, r.value), QString()) << r.key.toStdString();
+}
+
+// A message shows at most the first 32 characters of a value, never half a character.
+TEST(ParamStore, ExcerptOfAValue) {
+    const QString emoji = QStringLiteral("😀"); // two UTF-16 units
+    const struct {
+        QString text, shown;
+    } cases[] = {
+        {QStringLiteral("1e300"), QStringLiteral("1e300")},
+        {QString(32, QChar('7')), QString(32, QChar('7'))},
+        {QString(33, QChar('7')), QString(32, QChar('7')) + QStringLiteral("…")},
+        {QString(30, QChar('7')) + emoji, QString(30, QChar('7')) + emoji},
+        {QString(31, QChar('7')) + emoji, QString(31, QChar('7')) + QStringLiteral("…")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TParamStore::Excerpt(c.text), c.shown) << c.text.toStdString();
+}
+
+// Out of range, overlong or huge, a value is named with its key, an excerpt and its range or
+// bound, and its default is used; a megabyte value neither fills the message nor the row.
+TEST(ParamStore, ValuesOutOfBoundsKeepTheirDefaults) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Params.ini"));
+    const QString huge(7 * 1024 * 1024, QChar('1'));
+    WriteGbk(path, Joined({"[Fittings]",
+                           "------阻力系数------=ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ："
+                           "ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ",
+                           "套管进口=1e300", "外管气体速度/m/S=1e-300", "内管液体速度/m/S=0.8",
+                           "缺省釜空时/S=86400"}) +
+                       QStringLiteral("套管出口=") + huge + QStringLiteral("\r\n"));
+    TParamStore store;
+    store.Load(path);
+    const TParamStore defaults;
+    for (std::size_t i = 0; i < store.rows().size(); ++i) {
+        const ParamRow& r = store.rows()[i];
+        if (r.key == paramkey::kInnerLiquidVelocity)
+            EXPECT_EQ(r.value, QStringLiteral("0.8")); // within its range: taken
+        else if (TParamStore::IsNumberRow(r.key) || i == 0)
+            EXPECT_EQ(r.value, defaults.rows()[i].value) << r.key.toStdString();
+        else
+            EXPECT_EQ(r.value, QString()) << r.key.toStdString(); // headings the file lacks
+    }
+    const char* const expected[] = {
+        "中“------阻力系数------”的值“ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：ζ：…”太长（65 "
+        "个字符，上限 64），已使用缺省值 ζ：。",
+        "中“套管进口”的值“1e300”必须在 0～50 之间，已使用缺省值 1.5。",
+        "中“套管出口”的值“11111111111111111111111111111111…”太长（7340032 个字符，上限 64），"
+        "已使用缺省值 1.3。",
+        "中“外管气体速度/m/S”的值“1e-300”必须在 0.1～200 之间，已使用缺省值 20。",
+        "中“缺省釜空时/S”的值“86400”必须在 1～3600 之间，已使用缺省值 20。",
+    };
+    ASSERT_EQ(store.Problems().size(), std::size(expected))
+        << store.Problems().join('\n').toStdString();
+    for (qsizetype i = 0; i < store.Problems().size(); ++i) {
+        const QString& p = store.Problems()[i];
+        EXPECT_TRUE(p.endsWith(QString::fromUtf8(expected[i]))) << p.toStdString();
+        EXPECT_LT(p.size(), 200);
+    }
 }
 
 TEST(ParamStore, CalculationMethodReadFromTheFile) {

@@ -69,8 +69,9 @@ private slots:
         QCOMPARE(fresh.params().Value(QStringLiteral("外管液体速度/m/S")), QStringLiteral("1.5"));
     }
 
-    // A value that is not a number is refused on entry, naming the key; the store keeps its
-    // value. A stored value that is not one is shown above the grid, the default in use.
+    // A value that is not a number, out of its key's range or too long is refused on entry,
+    // naming the key and showing at most the start of the value; the store keeps its value. A
+    // stored value that is not one is shown above the grid, the default in use.
     void paramsRefuseWhatIsNotANumber() {
         QTemporaryDir dir;
         const QString appDir = dir.path() + QLatin1Char('/');
@@ -88,6 +89,7 @@ private slots:
 
         auto* grid = form.findChild<QTableWidget*>(QStringLiteral("Fittings"));
         HeadlessLog().clear();
+        const std::string nines(100, '9');
         const struct {
             int row;
             const char* typed;
@@ -96,8 +98,16 @@ private slots:
         } cases[] = {
             {2, "x1", "1.3", "“套管出口”：“x1”不是有效的数字，没有采用。"},
             {6, "0", "1.5", "“外管液体速度/m/S”：“0”必须大于 0，没有采用。"},
+            {1, "1e300", "1.5", "“套管进口”：“1e300”必须在 0～50 之间，没有采用。"},
+            {5, "1e-300", "20", "“外管气体速度/m/S”：“1e-300”必须在 0.1～200 之间，没有采用。"},
+            {5, nines.c_str(), "20",
+             "“外管气体速度/m/S”：“99999999999999999999999999999999…”太长（100 个字符，上限 "
+             "64），没有采用。"},
             {2, "1.25", "1.25", nullptr},
-            {0, "阻力", "阻力", nullptr}, // a heading takes any text
+            {0, "阻力", "阻力", nullptr}, // a heading takes any text of bounded length
+            {0, nines.c_str(), "阻力",
+             "“------阻力系数------”：“99999999999999999999999999999999…”太长（100 个字符，"
+             "上限 64），没有采用。"},
         };
         for (const auto& c : cases) {
             const int before = static_cast<int>(HeadlessLog().size());
