@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
@@ -31,14 +32,63 @@ int Left(const QDeadlineTimer& deadline) {
 
 } // namespace
 
+// The running copy's side of the socket, on its own thread: a request is answered at once and
+// passed on.
+class Listener : public QObject {
+    Q_OBJECT
+public:
+    Listener() {
+        server_.setSocketOptions(QLocalServer::UserAccessOption);
+        connect(&server_, &QLocalServer::newConnection, this, &Listener::Accept);
+    }
+    // Empty when listening, else why not.
+    QString Listen(const QString& path) {
+        // Nobody answered at the socket: it was left behind and can go.
+        QLocalServer::removeServer(path);
+        return server_.listen(path) ? QString() : server_.errorString();
+    }
+
+signals:
+    void Requested(const QString& file);
+
+private:
+    void Accept() {
+        while (QLocalSocket* s = server_.nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            auto buffer = std::make_shared<QByteArray>();
+            connect(s, &QLocalSocket::readyRead, this, [this, s, buffer] {
+                *buffer += s->read(TSingleInstance::kMaxRequestBytes + 1 - buffer->size());
+                const bool request = buffer->size() < kRequest.size()
+                                         ? kRequest.startsWith(*buffer)
+                                         : buffer->startsWith(kRequest);
+                if (!request || buffer->size() > TSingleInstance::kMaxRequestBytes) {
+                    s->abort(); // not a second start of this program
+                    return;
+                }
+                const qsizetype end = buffer->indexOf('\n');
+                if (end < 0) return;
+                const QString file =
+                    QString::fromUtf8(buffer->mid(kRequest.size(), end - kRequest.size()));
+                s->write(kAnswer);
+                s->flush();
+                s->disconnectFromServer();
+                // Handled on the window's thread once its loop runs: opening may show dialogs.
+                emit Requested(file);
+            });
+        }
+    }
+
+    QLocalServer server_{this}; // a child: it moves to the thread with the listener
+};
+
 TSingleInstance::TSingleInstance(const QString& dir, QObject* parent) : QObject(parent), dir_(dir) {
     socketPath_ = QDir(dir_).filePath(QStringLiteral("Tubalon.socket"));
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::Accept);
 }
 
 TSingleInstance::~TSingleInstance() {
-    server_.close();
+    // The listener (and its server) go with the thread's end.
+    thread_.quit();
+    thread_.wait();
 }
 
 QString TSingleInstance::DefaultDir() {
@@ -136,37 +186,19 @@ TSingleInstance::Role TSingleInstance::HandOver(const QString& file) {
 }
 
 void TSingleInstance::Listen() {
-    // Nobody answered at the socket: it was left behind and can go.
-    QLocalServer::removeServer(socketPath_);
-    if (!server_.listen(socketPath_))
+    listener_ = new Listener;
+    listener_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, listener_, &QObject::deleteLater);
+    connect(listener_, &Listener::Requested, this, &TSingleInstance::Requested,
+            Qt::QueuedConnection);
+    thread_.start();
+    QString error;
+    QMetaObject::invokeMethod(
+        listener_, [&] { error = listener_->Listen(socketPath_); }, Qt::BlockingQueuedConnection);
+    listening_ = error.isEmpty();
+    if (!listening_)
         notes_ << QStringLiteral("无法建立“%1”（%2），再次启动时不能交给这个程序。")
-                      .arg(Native(socketPath_), server_.errorString());
-}
-
-void TSingleInstance::Accept() {
-    while (QLocalSocket* s = server_.nextPendingConnection()) {
-        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(s, &QLocalSocket::readyRead, this, [this, s, buffer] {
-            *buffer += s->read(kMaxRequestBytes + 1 - buffer->size());
-            const bool request = buffer->size() < kRequest.size() ? kRequest.startsWith(*buffer)
-                                                                  : buffer->startsWith(kRequest);
-            if (!request || buffer->size() > kMaxRequestBytes) {
-                s->abort(); // not a second start of this program
-                return;
-            }
-            const qsizetype end = buffer->indexOf('\n');
-            if (end < 0) return;
-            const QString file =
-                QString::fromUtf8(buffer->mid(kRequest.size(), end - kRequest.size()));
-            s->write(kAnswer);
-            s->flush();
-            s->disconnectFromServer();
-            // Handled once the socket's own handling is over: opening may show dialogs.
-            QMetaObject::invokeMethod(
-                this, [this, file] { emit Requested(file); }, Qt::QueuedConnection);
-        });
-    }
+                      .arg(Native(socketPath_), error);
 }
 
 QString CaseFileArgument(const QStringList& arguments) {
@@ -179,3 +211,5 @@ QString CaseFileArgument(const QStringList& arguments) {
 }
 
 } // namespace tubalon
+
+#include "SingleInstance.moc"

@@ -7,10 +7,10 @@
 // over ends a second start.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 namespace tubalon {
 
@@ -21,8 +21,8 @@ public:
     // moment of finding or becoming the running copy, which takes milliseconds.
     static constexpr int kLockStaleMs = 10000;
     // How long the whole hand-over may take: connecting, sending the request and the running
-    // copy's answer (it answers once its window is up). A copy that is silent, or answers a
-    // byte at a time, does not keep the next start waiting longer.
+    // copy's answer (its own thread answers at once, whatever its window is doing). A copy that is
+    // silent, or answers a byte at a time, does not keep the next start waiting longer.
     static constexpr int kHandOverMs = 2000;
     // The hand-over runs under the lock: a start waiting for it outlasts one hand-over.
     static constexpr int kLockWaitMs = 3000;
@@ -50,7 +50,7 @@ public:
     Role Start(const QString& file);
     // What did not go as usual, one line each, for standard error.
     const QStringList& Notes() const { return notes_; }
-    bool Listening() const { return server_.isListening(); }
+    bool Listening() const { return listening_; }
     QString LockPath() const { return lockPath_; }
     QString SocketPath() const { return socketPath_; }
 
@@ -61,10 +61,13 @@ signals:
 private:
     Role HandOver(const QString& file);
     void Listen();
-    void Accept();
 
     QString dir_, lockPath_, socketPath_;
-    QLocalServer server_;
+    // The socket is served on a thread of its own, so that a second start is answered while
+    // the window is still being made or busy; its requests reach Requested on this thread.
+    QThread thread_;
+    class Listener* listener_ = nullptr;
+    bool listening_ = false;
     QStringList notes_;
 };
 
