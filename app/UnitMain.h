@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calc/Case.h"
+#include "calc/Driver.h"
 #include "casefile/CaseWindow.h"
 #include "report/ReportWindow.h"
 
@@ -54,7 +55,7 @@ public:
     ~TFormTubalon() override;
 
     // Every control in component order (the order of the case file's records).
-    const QList<QWidget*>& Components() const override { return components_; }
+    const QList<QWidget*>& Components() const { return components_; }
     // Controls reached by Enter and the arrow keys, in tab order.
     const QList<QWidget*>& TabChain() const { return tabChain_; }
     QString AppDir() const override { return appDir_; }
@@ -133,6 +134,7 @@ public:
     QString StatusText() const override;
     report::ReportFlow Flow() const override;
     std::optional<model::CaseData> CaseModel() const override;
+    void ShowCase(const model::CaseData& d) override { tubalon::ShowCase(case_, d); }
     void SetReportHooks(const report::ReportHooks& h) override {
         static_cast<report::ReportHooks&>(hooks) = h;
     }

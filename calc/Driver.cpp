@@ -59,25 +59,24 @@ void ReadText(const QLineEdit* edit, Control id, m::CaseData& d) {
     d.SetReadOnly(id, edit->isReadOnly());
 }
 
+// The control of the case that stands for id (null when the case has none bound).
+QWidget* WidgetOf(const Case& c, Control id) {
+    const std::array<QWidget*, m::kControlCount> widgets = {
+        c.FlowType, c.CalTypeD, c.CsminD, c.EditLHysysName, c.CBAuto, c.ShapeD, c.LayType, c.SmD,
+        c.PmD,      c.PhrD,     c.HTrD,   c.LarD,           c.CmtsD,  c.PhtD,   c.HTtD,    c.LatD,
+        c.CmttD,    c.TmD,      c.MixtD};
+    return widgets[m::Index(id)];
+}
+
 // What the report reads besides the calculation's inputs: each field's unit selector, the
 // enabled states of the other controls, the notes and the Hysys name.
 void ReadShown(const Case& c, m::CaseData& d) {
     for (std::size_t i = 0; i < m::kFieldCount; ++i)
         if (const QComboBox* u = c.units[i])
             d.SetUnitIndex(static_cast<Field>(i), u->currentIndex());
-    const std::pair<Control, const QWidget*> controls[] = {
-        {Control::FlowType, c.FlowType}, {Control::CalTypeD, c.CalTypeD},
-        {Control::CsminD, c.CsminD},     {Control::EditLHysysName, c.EditLHysysName},
-        {Control::CBAuto, c.CBAuto},     {Control::ShapeD, c.ShapeD},
-        {Control::LayType, c.LayType},   {Control::SmD, c.SmD},
-        {Control::PmD, c.PmD},           {Control::PhrD, c.PhrD},
-        {Control::HTrD, c.HTrD},         {Control::LarD, c.LarD},
-        {Control::CmtsD, c.CmtsD},       {Control::PhtD, c.PhtD},
-        {Control::HTtD, c.HTtD},         {Control::LatD, c.LatD},
-        {Control::CmttD, c.CmttD},       {Control::TmD, c.TmD},
-        {Control::MixtD, c.MixtD}};
-    for (const auto& [id, w] : controls)
-        if (w) d.SetEnabled(id, w->isEnabled());
+    for (std::size_t i = 0; i < m::kControlCount; ++i)
+        if (const QWidget* w = WidgetOf(c, static_cast<Control>(i)))
+            d.SetEnabled(static_cast<Control>(i), w->isEnabled());
     ReadText(c.EditLHysysName, Control::EditLHysysName, d);
     if (c.CmtsD) d.SetText(Control::CmtsD, Utf8(c.CmtsD->toPlainText()));
     if (c.CmttD) d.SetText(Control::CmttD, Utf8(c.CmttD->toPlainText()));
@@ -147,6 +146,107 @@ void ReadCase(const Case& c, m::CaseData& d) {
     ReadText(c.LarD, Control::LarD, d);
     ReadText(c.LatD, Control::LatD, d);
     ReadShown(c, d);
+}
+
+void ShowCase(Case& c, const m::CaseData& d) {
+    const auto list = [](QComboBox* l, int index) {
+        if (l) l->setCurrentIndex(index);
+    };
+    const auto edit = [&d](QLineEdit* e, Control id) {
+        if (!e) return;
+        e->setText(FromUtf8(d.Text(id)));
+        e->setEnabled(d.Enabled(id));
+        e->setReadOnly(d.ReadOnly(id));
+        SetColorOf(e, d.Color(id));
+    };
+    // A radio group or tick that changes reacts as a click.
+    const auto radio = [&d](TRadioGroup* g, Control id) {
+        if (!g || g->ItemIndex() == d.Choice(id)) return;
+        g->SetItemIndex(d.Choice(id));
+        emit g->Clicked();
+    };
+    for (const m::CaseItem& item : m::CaseFileOrder()) {
+        if (item.isField) {
+            const Field f = item.field();
+            TEditD* e = c.*kFieldOf[m::Index(f)];
+            if (!e) continue;
+            // The factor before the text, which replaces what the factor converted.
+            e->SetExchange(d.Factor(f));
+            e->setText(FromUtf8(d.Text(f)));
+            e->setEnabled(d.Enabled(f));
+            e->setReadOnly(d.ReadOnly(f));
+            SetColorOf(e, d.Color(f));
+            list(c.units[m::Index(f)], d.Unit(f));
+            continue;
+        }
+        // Every control takes its enabled state; then what it holds.
+        const Control id = item.control();
+        if (QWidget* w = WidgetOf(c, id)) w->setEnabled(d.Enabled(id));
+        switch (id) {
+        case Control::FlowType:
+            radio(c.FlowType, id);
+            break;
+        case Control::LayType:
+            radio(c.LayType, id);
+            break;
+        case Control::CBAuto:
+            if (c.CBAuto && c.CBAuto->isChecked() != d.autoPipes()) {
+                c.CBAuto->setChecked(d.autoPipes());
+                emit c.CBAuto->clicked(d.autoPipes());
+            }
+            break;
+        case Control::CalTypeD:
+            list(c.CalTypeD, d.Choice(id));
+            break;
+        case Control::CsminD:
+            list(c.CsminD, d.Choice(id));
+            break;
+        case Control::ShapeD:
+            list(c.ShapeD, d.Choice(id));
+            break;
+        case Control::PhrD:
+            list(c.PhrD, d.Choice(id));
+            break;
+        case Control::PhtD:
+            list(c.PhtD, d.Choice(id));
+            break;
+        case Control::SmD:
+            list(c.SmD, d.Choice(id));
+            break;
+        case Control::PmD:
+            list(c.PmD, d.Choice(id));
+            break;
+        case Control::TmD:
+            list(c.TmD, d.Choice(id));
+            break;
+        case Control::MixtD:
+            list(c.MixtD, d.Choice(id));
+            break;
+        case Control::EditLHysysName:
+            edit(c.EditLHysysName, id);
+            break;
+        case Control::HTrD:
+            edit(c.HTrD, id);
+            break;
+        case Control::HTtD:
+            edit(c.HTtD, id);
+            break;
+        case Control::LarD:
+            edit(c.LarD, id);
+            break;
+        case Control::LatD:
+            edit(c.LatD, id);
+            break;
+        case Control::CmtsD:
+            if (c.CmtsD) c.CmtsD->setPlainText(FromUtf8(d.Text(id)));
+            break;
+        case Control::CmttD:
+            if (c.CmttD) c.CmttD->setPlainText(FromUtf8(d.Text(id)));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 TEditD* FieldOf(const Case& c, m::Field f) {

@@ -15,6 +15,13 @@ constexpr int kMaxPasses = engine::kMaxPassCount;
 // shares, the notes and the Hysys name.
 void ReadCase(const Case& c, model::CaseData& d);
 
+// Shows the whole case model in the controls, item by item in the case file's order, as a case
+// file's records are applied: a factor before its text, a radio group or tick that changes
+// reacts as a click (the flow arrangement marks itself changed, the placement relabels the
+// length, the automatic pipes mark the diameters), lists and unit selectors take their
+// position without reacting.
+void ShowCase(Case& c, const model::CaseData& d);
+
 // The case's control of a model field (null when the case has none bound).
 TEditD* FieldOf(const Case& c, model::Field f);
 

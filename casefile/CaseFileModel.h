@@ -1,9 +1,9 @@
-// Case files (.cdp) read into and written from the case model, without widgets. The format is
-// the window's form-record file (SaveFormData.h): GBK with CR LF, the banner, the version, an
-// empty line, then five-line records (name, kind, property, value, empty line). The records
-// are those the window writes when it saves a case, in the case file's order; reading checks
-// a file as the window's reader does, with the same messages and line numbers, against the
-// controls the case page has.
+// Case files (.cdp) and templates (.dpt) read into and written from the case model, without
+// widgets: the one reader and writer of the format, for the window and tubalon-calc alike. The
+// format is the form-record file: GBK with CR LF, the banner, the version, an empty line, then
+// five-line records (name, kind, property, value, empty line), named after the case page's
+// controls; this version writes the record count first. Reading checks the whole file
+// against the controls the case page has before anything is applied.
 #pragma once
 
 #include "model/CaseData.h"

@@ -29,8 +29,6 @@ public:
 
     // The window itself: parent of the commands and their dialogs, its title names the case.
     virtual QWidget& Window() = 0;
-    // Every control in component order (the order of the case file's records).
-    virtual const QList<QWidget*>& Components() const = 0;
     virtual QList<TEditD*> NumericFields() const = 0;
     // Program folder with trailing "/".
     virtual QString AppDir() const = 0;
@@ -53,9 +51,10 @@ public:
     virtual void ReviewInputs(const QString& intro) = 0;
     // Runs the calculation once, as leaving a field does.
     virtual void Recalculate() = 0;
-    // The case as the case model, which a case file is written from; a window that has none
-    // is written from its controls' records.
-    virtual std::optional<model::CaseData> CaseModel() const { return std::nullopt; }
+    // The case as the case model, which a case file is written from and read into.
+    virtual std::optional<model::CaseData> CaseModel() const = 0;
+    // Shows a whole case read from a file (model::CaseData is the case; the window shows it).
+    virtual void ShowCase(const model::CaseData& d) = 0;
     // Replaces the window's document commands.
     virtual void SetCaseFileHooks(const CaseFileHooks& hooks) = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "casefile/CaseFileModel.h"
 #include "casefile/MruUnit.h"
-#include "casefile/SaveFormData.h"
 #include "refdata/SettingsDir.h"
 #include "units/EditD.h"
 #include "units/Errors.h"
@@ -24,20 +23,30 @@
 namespace tubalon {
 namespace {
 
+// The case the window shows; every case window has one.
+model::CaseData ShownCase(const TCaseWindow& w) {
+    std::optional<model::CaseData> d = w.CaseModel();
+    if (!d) throw Error(QStringLiteral("窗口没有算例。"));
+    return std::move(*d);
+}
+
 QString Caption(const QString& file) {
     return QStringLiteral("Tubalon-[") + file + QChar(']');
 }
 
-// Applies records with the calculation paused: a list's reaction (the lay type's click) would
-// otherwise calculate a case only partly read.
-void ApplyPaused(TCaseWindow& w, const TStagedRecords& staged) {
+// Applies a checked case file to the case the window shows and shows the result, with the
+// calculation paused: a reaction (the lay type's click) would otherwise calculate a case only
+// partly shown.
+void ApplyPaused(TCaseWindow& w, const casefile::StagedCaseFile& staged) {
     struct Pause {
         TCaseWindow& w;
         explicit Pause(TCaseWindow& win) : w(win) { w.SetCalculationPaused(true); }
         ~Pause() { w.SetCalculationPaused(false); }
     } pause(w);
+    model::CaseData d = ShownCase(w);
+    staged.ApplyTo(d);
     w.ResetLaterControls();
-    ApplyFormRecords(staged);
+    w.ShowCase(d);
 }
 
 // Tells the implausible inputs a case brought along, once.
@@ -134,10 +143,7 @@ QStringList CaseExcludedNames() {
 }
 
 void WriteCaseFile(TCaseWindow& w, const QString& file) {
-    if (const std::optional<model::CaseData> d = w.CaseModel())
-        ReplaceFileWith(file, QByteArray::fromStdString(casefile::WriteCaseFile(*d)));
-    else
-        SaveFormRecords(w.Components(), file, false, CaseExcludedNames());
+    ReplaceFileWith(file, QByteArray::fromStdString(casefile::WriteCaseFile(ShownCase(w))));
 }
 
 CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file) {
@@ -149,31 +155,24 @@ CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file) {
 }
 
 CaseFileCheck CheckCaseBytes(TCaseWindow& w, const QByteArray& bytes, const QString& file) {
-    CaseFileCheck check;
-    try {
-        // A window of the case page is checked by the case-file model on the whole record set
-        // (complete, each record once, known names, factors that agree with their units), as
-        // tubalon-calc is; a file it refuses leaves the window as it was.
-        if (const std::optional<model::CaseData> shown = w.CaseModel()) {
-            const casefile::CaseFileRead read = casefile::ReadCaseFile(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), *shown,
-                casefile::ShippedMaterials(), QDir::toNativeSeparators(file).toStdString());
-            if (read.verdict == casefile::CaseFileRead::Verdict::Damaged)
-                throw Error(QString::fromStdString(read.message));
-        }
-        std::optional<TStagedRecords> staged =
-            StageFormRecords(w.Components(), bytes, QDir::toNativeSeparators(file));
-        if (staged)
-            check.staged = std::make_shared<const TStagedRecords>(std::move(*staged));
-        else
-            check.problem = casefile::NotCaseFileMessage(file);
-    } catch (const std::exception& e) {
-        check.problem = QString::fromUtf8(e.what());
+    // The case-file model reads the file, as for tubalon-calc: the whole record set checked
+    // (complete, each record once, known names, factors that agree with their units) before
+    // anything of the window changes.
+    const casefile::CaseFileRead read = casefile::ReadCaseFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ShownCase(w),
+        casefile::ShippedMaterials(), QDir::toNativeSeparators(file).toStdString());
+    switch (read.verdict) {
+    case casefile::CaseFileRead::Verdict::Staged:
+        return {std::make_shared<const casefile::StagedCaseFile>(read.staged), QString()};
+    case casefile::CaseFileRead::Verdict::NotCaseFile:
+        return {nullptr, casefile::NotCaseFileMessage(file)};
+    case casefile::CaseFileRead::Verdict::Damaged:
+        break;
     }
-    return check;
+    return {nullptr, QString::fromStdString(read.message)};
 }
 
-void ApplyCaseFile(TCaseWindow& w, const TStagedRecords& staged) {
+void ApplyCaseFile(TCaseWindow& w, const casefile::StagedCaseFile& staged) {
     ApplyPaused(w, staged);
     w.ApplyCaseRules();
 }
@@ -359,8 +358,8 @@ bool TDocCommands::KeepUnsaved() {
     return false;
 }
 
-std::shared_ptr<const TStagedRecords> TDocCommands::CheckedFile(const QString& path,
-                                                                const QString& title) {
+std::shared_ptr<const casefile::StagedCaseFile> TDocCommands::CheckedFile(const QString& path,
+                                                                          const QString& title) {
     const CaseFileCheck check = CheckCaseFile(w_, path);
     if (!check.staged) {
         ShowMessage(&w_.Window(), MsgKind::Warning, title, check.problem);
@@ -381,7 +380,7 @@ bool TDocCommands::MFNewClick() {
     const QString file = Ask(SaveDialogData);
     if (file.isEmpty()) return KeepUnsaved();
     // The template is checked whole before the case is cleared.
-    std::shared_ptr<const TStagedRecords> staged;
+    std::shared_ptr<const casefile::StagedCaseFile> staged;
     if (!temp.isEmpty() && !(staged = CheckedFile(temp, OpenDialogTemp.title)))
         return KeepUnsaved();
     const bool done = Guard([&] {
@@ -398,7 +397,8 @@ bool TDocCommands::MFNewClick() {
 }
 
 bool TDocCommands::OpenPath(const QString& path) {
-    const std::shared_ptr<const TStagedRecords> staged = CheckedFile(path, OpenDialogData.title);
+    const std::shared_ptr<const casefile::StagedCaseFile> staged =
+        CheckedFile(path, OpenDialogData.title);
     if (!staged) return false;
     // A template opened as a file makes a new case without a name, as "新建" does: saving
     // then asks for a name instead of writing into the template.

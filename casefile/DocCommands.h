@@ -2,6 +2,7 @@
 // save as template, exit and the close query, with the recent-files list in the file menu.
 #pragma once
 
+#include "casefile/CaseFileModel.h"
 #include "casefile/CaseWindow.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@ class QWidget;
 namespace tubalon {
 
 class TMostRecentFiles;
-class TStagedRecords;
 
 // One of the window's file dialogs. fileName is the name it shows, kept between showings.
 struct FileDialogSetup {
@@ -75,7 +75,7 @@ void WriteCaseFile(TCaseWindow& w, const QString& file);
 
 // A case file read and checked whole, before anything of the window changes.
 struct CaseFileCheck {
-    std::shared_ptr<const TStagedRecords> staged; // null when the file cannot be opened
+    std::shared_ptr<const casefile::StagedCaseFile> staged; // null when the file cannot be opened
     QString problem; // why not, naming the file ("项目文件已损坏：…", "…不是项目文件…")
 };
 CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file);
@@ -83,7 +83,7 @@ CaseFileCheck CheckCaseFile(TCaseWindow& w, const QString& file);
 CaseFileCheck CheckCaseBytes(TCaseWindow& w, const QByteArray& bytes, const QString& file);
 // Puts a checked case into the window (no calculation runs meanwhile), then re-applies the
 // phase rules (PhrD, PhtD), the shape rule and the progress display.
-void ApplyCaseFile(TCaseWindow& w, const TStagedRecords& staged);
+void ApplyCaseFile(TCaseWindow& w, const casefile::StagedCaseFile& staged);
 // Asks whether to read a case file saved in UTF-8 by another editor (it is saved back in
 // GBK). True to read it.
 bool AcceptUtf8Case(QWidget* parent, const QString& file);
@@ -141,7 +141,8 @@ private:
     bool OpenPath(const QString& path);
     // The checked case file or template, or null when it cannot be used (told why in a box
     // titled title) or is UTF-8 and the user does not take it.
-    std::shared_ptr<const TStagedRecords> CheckedFile(const QString& path, const QString& title);
+    std::shared_ptr<const casefile::StagedCaseFile> CheckedFile(const QString& path,
+                                                                const QString& title);
     // After a command that replaced nothing: a case the user chose not to save stays unsaved.
     bool KeepUnsaved();
     // Writes the case to file, asking first when file is the one shown and another program

@@ -38,7 +38,6 @@ for path in glob.glob("examples/*.cdp") + glob.glob("data/*.dpt"):
     shutil.copy(path, d)
 write(d, "seed-field", b"WrD\r\nFloat\r\nExchange\r\n0.27778\r\n\r\nWrD\r\nString\r\nText\r\n1.5\r\n\r\n")
 write(d, "seed-note", b"CmtsD\r\nRich\r\nLines\r\n\xa1\xf7abc\xa1\xf8\xa1\xf7xyz\r\n\r\n")
-write(d, "seed-list", b"CheckList1\r\nCheckListBox\r\nItems\r\na\xa1\xf81\xa1\xf8b\xa1\xf80\r\n\r\n")
 write(d, "seed-click", b"FlowType\r\nOrd\r\nItemIndex\r\n1\r\n\r\nCBAuto\r\nEnum\r\nChecked\r\nFalse\r\n\r\n")
 
 # Formula evaluator: each corner of the grammar, and every formula of the shipped library.

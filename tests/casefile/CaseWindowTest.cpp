@@ -18,7 +18,7 @@ using namespace tubalon;
 
 namespace {
 
-// Two fields and a file menu; every call of the commands is logged.
+// A case shown in two fields, and a file menu; every call of the commands is logged.
 class TFakeWindow : public TCaseWindow {
 public:
     // folder: the program folder, where the recent-files list would be kept.
@@ -27,7 +27,6 @@ public:
         a->setObjectName("WrD");
         b = new TEditD(&widget);
         b->setObjectName("Tr1D");
-        components = {a, b};
         menu = new QMenu(&widget);
         menu->addAction("新建");
         exitSeparator = menu->addSeparator();
@@ -38,7 +37,17 @@ public:
     }
 
     QWidget& Window() override { return widget; }
-    const QList<QWidget*>& Components() const override { return components; }
+    std::optional<model::CaseData> CaseModel() const override {
+        model::CaseData d = shown;
+        d.SetText(model::Field::WrD, a->text().toStdString());
+        d.SetText(model::Field::Tr1D, b->text().toStdString());
+        return d;
+    }
+    void ShowCase(const model::CaseData& d) override {
+        shown = d;
+        a->setText(QString::fromStdString(std::string(d.Text(model::Field::WrD))));
+        b->setText(QString::fromStdString(std::string(d.Text(model::Field::Tr1D))));
+    }
     QList<TEditD*> NumericFields() const override { return {a, b}; }
     QString AppDir() const override { return appDir; }
     bool Modified() const override { return modified; }
@@ -54,7 +63,7 @@ public:
     void SetCaseFileHooks(const CaseFileHooks& h) override { hooks = h; }
 
     TEditD *a, *b;
-    QList<QWidget*> components;
+    model::CaseData shown;
     QMenu* menu;
     QAction* exitSeparator;
     QString appDir;

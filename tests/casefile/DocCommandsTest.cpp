@@ -4,7 +4,6 @@
 #include "app/WindowTool.h"
 #include "casefile/CaseFileModel.h"
 #include "casefile/MruUnit.h"
-#include "casefile/SaveFormData.h"
 #include "tests/support/FullDisk.h"
 #include "units/Colors.h"
 #include "units/Controls.h"
@@ -18,8 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QStringEncoder>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>

@@ -6,7 +6,6 @@
 #include "app/WindowTool.h"
 #include "casefile/CaseFileModel.h"
 #include "casefile/DocCommands.h"
-#include "casefile/SaveFormData.h"
 #include "model/CaseRules.h"
 #include "model/NumberText.h"
 #include "refdata/ChoiceTables.h"
@@ -468,14 +467,16 @@ private slots:
     }
 
     // A fresh window saved as a case: every record, in order, as the schema and a fresh case
-    // give it.
+    // give it (the window's case as the model reads it from the controls).
     void caseFileRecordsMatchWriter() {
-        const QByteArray bytes = WriteFormRecords(w->Components(), false, {"REReport"});
+        const QByteArray bytes =
+            QByteArray::fromStdString(casefile::WriteCaseFile(*w->CaseModel()));
         QStringDecoder gbk("GBK");
         const QString text = gbk.decode(bytes);
         const QStringList lines = text.split("\r\n");
         QStringList written;
-        for (qsizetype i = 3; i + 4 < lines.size(); i += 5)
+        // After the head and the record count.
+        for (qsizetype i = 8; i + 4 < lines.size(); i += 5)
             written << lines.mid(i, 4).join(" | ");
         const m::CaseData fresh;
         const auto boolText = [](bool b) {
@@ -485,7 +486,9 @@ private slots:
         const auto add = [&](std::string_view name, m::StoredRecord r, const QString& value) {
             expected << QStringList{Q(name), Q(r.kind), Q(r.property), value}.join(" | ");
         };
-        for (const m::CaseItem& item : m::CaseFileOrder()) {
+        // A fresh case holds the original records only: the later ones are written when they
+        // differ from a fresh page.
+        for (const m::CaseItem& item : m::CaseFileOrder().first(m::kOriginalCaseItemCount)) {
             if (item.isField) {
                 const m::Field f = item.field();
                 const QString values[] = {FormatFloat15(fresh.Factor(f)), Q(fresh.Text(f)),
