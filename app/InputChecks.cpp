@@ -3,7 +3,7 @@
 #include "calc/Case.h"
 #include "calc/CaseSession.h"
 #include "calc/Driver.h"
-#include "units/ComboBoxU.h"
+#include "model/UnitTable.h"
 #include "units/EditD.h"
 #include "units/Messages.h"
 #include "units/NumberFormat.h"
@@ -13,12 +13,16 @@ namespace {
 
 using plausibility::Verdict;
 
-QString UnitOf(const TEditD* f) {
-    const QString name = f->objectName();
-    const auto* u = f->window()->findChild<const TComboBoxU*>(name.left(name.size() - 1) + 'U');
-    if (!u) return QString();
-    const QString t = u->currentText();
-    return TrimText(t.left(t.indexOf('|')));
+// The field's text and the unit it is in, as the case model holds them.
+QString Shown(const model::CaseData& d, model::Field f) {
+    QString unit;
+    if (d.Unit(f) >= 0) {
+        const std::string item = model::UnitItemText(model::Info(f).unit, d.Unit(f));
+        unit = QString::fromStdString(item.substr(0, item.find('|')));
+    }
+    const std::string_view text = d.Text(f);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + QChar('|') +
+           TrimText(unit);
 }
 
 QString Joined(const QList<InputIssue>& issues) {
@@ -37,7 +41,8 @@ QList<InputIssue> CheckInputs(const Case& c) {
     QList<InputIssue> out;
     for (const engine::InputIssue& i : engine::CheckInputs(d))
         if (TEditD* f = FieldOf(c, i.field))
-            out.push_back({f, i.refused ? Verdict::Refuse : Verdict::Warn, i.message});
+            out.push_back(
+                {f, i.refused ? Verdict::Refuse : Verdict::Warn, i.message, Shown(d, i.field)});
     return out;
 }
 
@@ -48,9 +53,8 @@ TEditD* TInputGuard::BeforeCalculation(QWidget* parent, const Case& c) {
     TEditD* refused = nullptr;
     for (const InputIssue& i : issues) {
         if (i.verdict == Verdict::Refuse && !refused) refused = i.field;
-        const QString text = i.field->text() + QChar('|') + UnitOf(i.field);
-        if (told_.value(i.field) != text) fresh << i;
-        told.insert(i.field, text);
+        if (told_.value(i.field) != i.shown) fresh << i;
+        told.insert(i.field, i.shown);
     }
     // A field set right again and then back to the same value is told again.
     told_ = told;
@@ -65,7 +69,7 @@ void TInputGuard::Review(QWidget* parent, const Case& c, const QString& intro) {
     told_.clear();
     const QList<InputIssue> issues = CheckInputs(c);
     for (const InputIssue& i : issues)
-        told_.insert(i.field, i.field->text() + QChar('|') + UnitOf(i.field));
+        told_.insert(i.field, i.shown);
     if (!issues.isEmpty())
         ShowMessage(parent, MsgKind::Warning, QStringLiteral("Tubalon"),
                     intro + QChar('\n') + Joined(issues));

@@ -19,6 +19,7 @@ struct InputIssue {
     TEditD* field = nullptr;
     plausibility::Verdict verdict = plausibility::Verdict::Ok;
     QString message; // "环境温度：-300 °C 等于或低于绝对零度（-273.15 °C）。"
+    QString shown;   // the value as told: its text and unit ("-300|C"), told once
 };
 
 // The issues of the case's filled numeric input fields (enabled, editable, neither computed nor
