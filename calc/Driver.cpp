@@ -181,69 +181,27 @@ void ShowCase(Case& c, const m::CaseData& d) {
         }
         // Every control takes its enabled state; then what it holds.
         const Control id = item.control();
-        if (QWidget* w = WidgetOf(c, id)) w->setEnabled(d.Enabled(id));
-        switch (id) {
-        case Control::FlowType:
-            radio(c.FlowType, id);
+        QWidget* w = WidgetOf(c, id);
+        if (w) w->setEnabled(d.Enabled(id));
+        switch (m::Info(id).kind) {
+        case m::ControlKind::List:
+            list(qobject_cast<QComboBox*>(w), d.Choice(id));
             break;
-        case Control::LayType:
-            radio(c.LayType, id);
+        case m::ControlKind::RadioGroup:
+            radio(qobject_cast<TRadioGroup*>(w), id);
             break;
-        case Control::CBAuto:
-            if (c.CBAuto && c.CBAuto->isChecked() != d.autoPipes()) {
-                c.CBAuto->setChecked(d.autoPipes());
-                emit c.CBAuto->clicked(d.autoPipes());
+        case m::ControlKind::CheckBox:
+            if (auto* box = qobject_cast<QCheckBox*>(w);
+                box && box->isChecked() != (d.Choice(id) == 1)) {
+                box->setChecked(d.Choice(id) == 1);
+                emit box->clicked(box->isChecked());
             }
             break;
-        case Control::CalTypeD:
-            list(c.CalTypeD, d.Choice(id));
+        case m::ControlKind::Edit:
+            edit(qobject_cast<QLineEdit*>(w), id);
             break;
-        case Control::CsminD:
-            list(c.CsminD, d.Choice(id));
-            break;
-        case Control::ShapeD:
-            list(c.ShapeD, d.Choice(id));
-            break;
-        case Control::PhrD:
-            list(c.PhrD, d.Choice(id));
-            break;
-        case Control::PhtD:
-            list(c.PhtD, d.Choice(id));
-            break;
-        case Control::SmD:
-            list(c.SmD, d.Choice(id));
-            break;
-        case Control::PmD:
-            list(c.PmD, d.Choice(id));
-            break;
-        case Control::TmD:
-            list(c.TmD, d.Choice(id));
-            break;
-        case Control::MixtD:
-            list(c.MixtD, d.Choice(id));
-            break;
-        case Control::EditLHysysName:
-            edit(c.EditLHysysName, id);
-            break;
-        case Control::HTrD:
-            edit(c.HTrD, id);
-            break;
-        case Control::HTtD:
-            edit(c.HTtD, id);
-            break;
-        case Control::LarD:
-            edit(c.LarD, id);
-            break;
-        case Control::LatD:
-            edit(c.LatD, id);
-            break;
-        case Control::CmtsD:
-            if (c.CmtsD) c.CmtsD->setPlainText(FromUtf8(d.Text(id)));
-            break;
-        case Control::CmttD:
-            if (c.CmttD) c.CmttD->setPlainText(FromUtf8(d.Text(id)));
-            break;
-        default:
+        case m::ControlKind::Note:
+            if (auto* note = qobject_cast<QTextEdit*>(w)) note->setPlainText(FromUtf8(d.Text(id)));
             break;
         }
     }

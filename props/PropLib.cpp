@@ -237,9 +237,9 @@ void TPropLib::Save(const QString& path) const {
     try {
         ReplaceFileWith(path, text);
     } catch (const Error& e) {
-        throw Error(QStringLiteral("无法写入物性库文件“%1”：%2")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                             e.message()));
+        throw Error(
+            QStringLiteral("无法写入物性库文件“%1”：%2")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), e.message()));
     }
 }
 
