@@ -3,7 +3,6 @@
 #include "calc/KernelCheck.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tubalon::kernel {
 
@@ -29,12 +28,6 @@ void RequireFluid(const char* what, double w, double cp, double density, double 
     RequirePositive(what, "密度", density);
     RequirePositive(what, "动力粘度", viscosity);
     RequirePositive(what, "导热系数", conductivity);
-}
-
-template <typename... Args> std::string Format(const char* pattern, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
 }
 
 // "Pr=… 超出<name>的适用范围 lo～hi" when pr lies outside [lo, hi].

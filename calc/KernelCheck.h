@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,5 +36,12 @@ inline void RequirePositive(const char* what, const char* name, double v) {
 void RequireFinite(const char* what, const char* name, double v);
 // The result itself must be finite; returns it.
 double CheckResult(const char* what, double v);
+
+// A message of the kernels: printf's pattern and arguments (at most 511 bytes).
+template <typename... Args> std::string Format(const char* pattern, Args... args) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
 
 } // namespace tubalon::kernel

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -32,12 +31,6 @@ void CheckStream(const StreamIn& s, const char* side) {
 // Heat the vapour of a condensing side gives when all of it condenses, W.
 double VapourHeat(const StreamIn& s) {
     return s.w * s.latentHeat * (1 - s.nonCondensable);
-}
-
-template <typename... Args> std::string Format(const char* pattern, Args... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
 }
 
 // Neither outlet can leave the span of the two inlets and, with a heat loss, the ambient

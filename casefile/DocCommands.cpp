@@ -138,10 +138,6 @@ FileStamp FileStamp::Of(const QString& path) {
     return s;
 }
 
-QStringList CaseExcludedNames() {
-    return {QStringLiteral("REReport")};
-}
-
 void WriteCaseFile(TCaseWindow& w, const QString& file) {
     ReplaceFileWith(file, QByteArray::fromStdString(casefile::WriteCaseFile(ShownCase(w))));
 }
@@ -300,12 +296,7 @@ bool TDocCommands::BeforeNOSA() {
         file = Ask(SaveDialogData); // with the name it showed last
         if (file.isEmpty()) return false;
     }
-    bool written = false;
-    if (!Guard([&] { written = WriteChecked(file); }) || !written) return false;
-    w_.SetCurrentFile(file);
-    AfterNOSA(true);
-    Track(file);
-    return true;
+    return SaveAs(file);
 }
 
 bool TDocCommands::WriteChecked(const QString& file) {

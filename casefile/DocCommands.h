@@ -66,8 +66,6 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// Records excluded from every case file.
-QStringList CaseExcludedNames();
 // Writes the case (all controls except the report text, without captions). Raises
 // tubalon::Error when the file cannot be written (also when it is read-only, or when a
 // note holds a character GBK cannot hold); the old file then stays as it was.
@@ -149,7 +147,9 @@ private:
     // changed it. False when the user cancelled or reloaded (nothing written then); raises
     // tubalon::Error when the write fails.
     bool WriteChecked(const QString& file);
-    // Save and Save As once the name is known.
+    // Writes the case to file once its name is known (save, save as, the save before another
+    // command), asking first when another program changed it; then file is the case's own.
+    // False when nothing was written.
     bool SaveAs(const QString& file);
     // The file shown is now path as it is on disk: remembered and watched.
     void Track(const QString& path);
