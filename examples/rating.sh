@@ -2,12 +2,12 @@
 # Rating: the water-water exchanger of water-water.sh built with 4 passes of 6 m. Is it large
 # enough, and what are its pressure drops?
 # Results: the duty needs AcD 1.813 m2; 4 passes of 6 m give LaD 24 m, ArD 2.413 m2 and a margin
-# CsD of 33.1 %; the longer pipe loses more heat (QLD 254.1 W, so WtD 0.99696 kg/s) and raises
+# CsD of 33.0 %; the longer pipe loses more heat (QLD 232.8 W, so WtD 0.99722 kg/s) and raises
 # the pressure drops to DpsD 21.3 kPa and DptD 50.7 kPa.
-# Hand check: installed area pi x 0.032 x 24 = 2.4127 m2; the duty needs 1.8132 m2, that is
-# 2.4127/1.8132 - 1 = 33.1 % more; heat lost 1.1823 x pi x 0.057 x 24 x 50 = 254.1 W; inside,
+# Hand check: installed area pi x 0.032 x 24 = 2.4127 m2; the duty needs 1.8136 m2, that is
+# 2.4127/1.8136 - 1 = 33.0 % more; heat lost 1.0832 x pi x 0.057 x 24 x 50 = 232.8 W; inside,
 # Colebrook over 24 m and 3 U-bends gives 50.7 kPa.
-# expect: AcD=1.8132 QLD=254.061 LaD=24 ArD=2.41274 CsD=33.0658 mD=4 DptD=50662.1
+# expect: AcD=1.81359 QLD=232.758 LaD=24 ArD=2.41274 CsD=33.0371 mD=4 DptD=50687.3
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 --set CalTypeD=1 \

@@ -3,17 +3,17 @@
 # 32 x 3 mm inner pipe in the 57 x 3.5 mm outer pipe), 1 kg/s of hot water entering the
 # annulus at 80 °C and 1 kg/s of cold water the inner pipe at 20 °C, counter-current. The
 # program finds both outlets and the duty; the outlets show as solved.
-# Results: Tr2D 56.019 C, Tt2D 43.922 C, QaD 99996 W, QLD 243.9 W lost to ambient, KaD 1149.70
+# Results: Tr2D 56.023 C, Tt2D 43.923 C, QaD 100000 W, QLD 223.5 W lost to ambient, KaD 1149.70
 # W/(m2.K) (krD 5246, ktD 7250, both turbulent), AdtD 36.05 K; the design of the same duty
-# (examples/water-water.sh) needed 18.05 m, so 24 m carry more heat than its 83.4 kW.
+# (examples/water-water.sh) needed 18.1 m, so 24 m carry more heat than its 83.4 kW.
 # Hand check (effectiveness-NTU, Incropera & DeWitt, 6th ed., Table 11.3, counter-current):
 # UA = K pi do L = 1149.70 x pi x 0.032 x 24 = 2773.9 W/K. Both streams carry 4180 W/K; the
-# 244 W lost from the annulus leaves it acting as 4180 x Q/(Q + QL) = 4169.8 W/K, so Cr =
-# 0.99757, NTU = 2773.9/4169.8 = 0.66523, e^(-NTU(1-Cr)) = 0.998385 and
-# eps = (1 - 0.998385)/(1 - 0.99757 x 0.998385) = 0.39970; Q = eps Cmin (80 - 20) = 100.0 kW.
-# Then Tt2 = 20 + 99996/4180 = 43.922 C, Tr2 = 80 - (99996 + 243.9)/4180 = 56.019 C, and the
-# loss QL = Kl pi Do L (Tm - Ta) = 1.18231 x pi x 0.057 x 24 x (68.010 - 20) = 243.9 W.
-# expect: Tr2D=56.0191534 Tt2D=43.922486 QaD=99995.99 QLD=243.9471 KaD=1149.705 LaD=24 CsD=0
+# 223.5 W lost from the annulus leaves it acting as 4180 x Q/(Q + QL) = 4170.7 W/K, so Cr =
+# 0.997770, NTU = 2773.9/4170.7 = 0.66511, e^(-NTU(1-Cr)) = 0.998518 and
+# eps = (1 - 0.998518)/(1 - 0.997770 x 0.998518) = 0.39962; Q = eps Cmin (80 - 20) = 100.0 kW.
+# Then Tt2 = 20 + 100000/4180 = 43.923 C, Tr2 = 80 - (100000 + 223.5)/4180 = 56.023 C, and the
+# loss QL = Kl pi Do L (Tm - Ta) = 1.08299 x pi x 0.057 x 24 x (68.012 - 20) = 223.5 W.
+# expect: Tr2D=56.0230761 Tt2D=43.9234639 QaD=100000.08 QLD=223.4624 KaD=1149.705 LaD=24 CsD=0
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 --set CalTypeD=2 --set mD=4 --set SlD=6 \

@@ -2,17 +2,17 @@
 # Saturated steam at 4 bar (143.6 °C) condenses in the annulus and heats 1 kg/s of water from
 # 20 to 60 °C in the inner pipe (57×3.5 outer pipe, 32×3 inner pipe, 6 m passes). The steam
 # flow is left empty and solved from the balance.
-# Results: WrD 0.07852 kg/s of steam (solved, with the 278 W lost to ambient), krD 11643 W/(m2.K)
+# Results: WrD 0.07851 kg/s of steam (solved, with the 255 W lost to ambient), krD 11643 W/(m2.K)
 # (condensate film), ktD 7973 (turbulent), KaD 1539 W/(m2.K), AdtD 102.30 K, AcD 1.062 m2,
 # LaD 10.6 m in 1.8 passes, UrvD 31.4 m/s (a warning: above the usual 5-30 m/s for a vapour).
-# Hand check: Q = 1 x 4180 x 40 = 167.2 kW; QL = Kl pi Do La (Tm - Ta) = 1.1836 x pi x 0.057 x
-# 10.6 x 123.6 = 277.7 W, steam (167200 + 277.7)/2133000 = 0.07852 kg/s; LMTD
+# Hand check: Q = 1 x 4180 x 40 = 167.2 kW; QL = Kl pi Do La (Tm - Ta) = 1.0883 x pi x 0.057 x
+# 10.6 x 123.6 = 255.3 W, steam (167200 + 255.3)/2133000 = 0.07851 kg/s; LMTD
 # (123.6 - 83.6)/ln(123.6/83.6) = 102.30 K; Nusselt's film on a horizontal tube,
 # h = 0.72 (g rho^2 lambda^3 r/(do mu (Ts - Tw)))^0.25, with the wall temperature where the
 # film and the path inward carry the same flux (Tw = 129.9 C), gives 11647 W/(m2.K);
 # 1/K = 1/h + Rs + wall + do/(di ht) + do Rt/di = 6.50e-4, K = 1539; A = 167200/(1539 x 102.3)
 # = 1.062 m2, L = 10.56 m, rounded up to 10.6 m.
-# expect: WrD=0.0785174 QLD=277.678 krD=11642.7 KaD=1539.26 AdtD=102.300 AcD=1.06181 LaD=10.6
+# expect: WrD=0.0785069 QLD=255.316 krD=11642.7 KaD=1539.26 AdtD=102.300 AcD=1.06181 LaD=10.6
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 --set PhrD=1 \

@@ -3,18 +3,22 @@
 # 20 to 40 °C in the inner pipe; the cold flow is left empty and solved from the balance.
 # Check: Q = 1 kg/s x 4180 J/(kg.K) x 20 K = 83.6 kW given up by the annulus; counter-current
 # with equal end differences gives a mean temperature difference of 40 K.
-# Results: QLD 191.1 W lost to ambient, WtD 0.99771 kg/s (solved: the balance carries the loss),
-# krD 5246, ktD 7236, KaD 1149.3 W/(m2.K), AdtD 40 K, AcD 1.814 m2, LaD 18.05 m, mD 3.1 passes,
+# Results: QLD 175.5 W lost to ambient, WtD 0.99790 kg/s (solved: the balance carries the loss),
+# krD 5246, ktD 7237, KaD 1149.3 W/(m2.K), AdtD 40 K, AcD 1.815 m2, LaD 18.1 m, mD 3.1 passes,
 # DpsD 16.5 kPa, DptD 39.2 kPa. Both sides are turbulent (Dittus-Boelter).
 # Hand check (Dittus-Boelter, Nu = 0.023 Re^0.8 Pr^n): inner pipe Re = 4W/(pi mu d) = 60997,
 # Pr = 5.42, h = 7236 W/(m2.K); annulus, hot side n = 0.3, de = 18 mm, Re of the annular
 # velocity = 4W/(pi mu (Di + do)) = 38434, h = 5246; K = 1/(1/hr + Rs + wall + do/(di ht) +
-# do Rt/di) = 1149.3. Heat lost: Kl = 1.1823 W/(m2.K) from the annulus water to the air, per m2
-# of the outer pipe's surface, QL = Kl pi Do La (Tm - Ta) = 1.1823 x pi x 0.057 x 18.05 x 50
-# = 191.1 W, so Wt = (83600 - 191.1)/83600 = 0.99771 kg/s and Qa = 83408 W;
-# A = Qa/(K dtm) = 83408/(1149.3 x 40) = 1.8143 m2, L = A/(pi do) = 18.05 m, 3.1 passes of 6 m.
+# do Rt/di) = 1149.3. Heat lost: from the annulus water through the wall and 50 mm of rock wool,
+# 0.057 ln(0.157/0.057)/(2 x 0.033) = 0.8750 m2.K/W per m2 of the outer pipe, to a surface at
+# 22.58 C that gives 2.39 W/(m2.K) by natural convection (Churchill-Chu, horizontal cylinder,
+# air at the film temperature) and 5.21 by radiation (emissivity 0.9): Kl = 1.0832 W/(m2.K), per
+# m2 of the outer pipe's surface, QL = Kl pi Do La (Tm - Ta) = 1.0832 x pi x 0.057 x 18.1 x 50
+# = 175.5 W, so Wt = (83600 - 175.5)/83600 = 0.99790 kg/s and Qa = 83424 W;
+# A = Qa/(K dtm) = 83424/(1149.3 x 40) = 1.8146 m2, L = A/(pi do) = 18.05 m, rounded up to
+# 18.1 m, 3.1 passes of 6 m.
 # Darcy-Weisbach with the Colebrook factor over 18.6 m and 2.1 U-bends of 0.35 gives 39.2 kPa.
-# expect: QLD=191.075 WtD=0.997714 KaD=1149.29 AcD=1.81434 LaD=18.05 mD=3.1 ktD=7236.31 krD=5246.12 DptD=39181.3
+# expect: QLD=175.539 WtD=0.997900 KaD=1149.33 AcD=1.81464 LaD=18.1 mD=3.1 ktD=7237.43 krD=5246.12 DptD=39195.5
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 \

@@ -59,9 +59,9 @@ TEST_F(WaterWater, GivesTheExampleResults) {
     EXPECT_FALSE(r.boundHit);
     // The figures of the example's hand check (examples/water-water.sh).
     const std::pair<Field, double> expected[] = {
-        {F::QLD, 191.075},  {F::WtD, 0.997714}, {F::KaD, 1149.29}, {F::AcD, 1.81434},
-        {F::LaD, 18.05},    {F::mD, 3.1},       {F::ktD, 7236.31}, {F::krD, 5246.12},
-        {F::DptD, 39181.3}, {F::AdtD, 40},
+        {F::QLD, 175.539},  {F::WtD, 0.997900}, {F::KaD, 1149.33}, {F::AcD, 1.81464},
+        {F::LaD, 18.1},     {F::mD, 3.1},       {F::ktD, 7237.43}, {F::krD, 5246.12},
+        {F::DptD, 39195.5}, {F::AdtD, 40},
     };
     for (const auto& [f, v] : expected)
         EXPECT_NEAR(d.SI(f), v, 1e-4 * v) << model::Name(f);
@@ -102,7 +102,7 @@ TEST_F(WaterWater, UnphysicalSolvedValueRefusedAndRecovers) {
     EXPECT_EQ(RunError(), QString());
     EXPECT_TRUE(s.incomplete.isEmpty());
     EXPECT_EQ(d.ProvenanceOf(F::WtD), Provenance::Solved);
-    EXPECT_NEAR(d.SI(F::AcD), 1.81434, 1e-4);
+    EXPECT_NEAR(d.SI(F::AcD), 1.81464, 1e-4);
 }
 
 TEST_F(WaterWater, BadNumberNamesItsField) {

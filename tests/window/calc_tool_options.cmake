@@ -72,7 +72,7 @@ if(NOT pdf_head STREQUAL "255044462d") # "%PDF-"
   message(SEND_ERROR "sheet.pdf is no PDF: ${pdf_head}")
 endif()
 execute_process(COMMAND pdftotext -layout ${WORK}/sheet.pdf - OUTPUT_VARIABLE pdf_text RESULT_VARIABLE rc)
-foreach(re "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +18\\.0500 +m" "4\\.结构示意图"
+foreach(re "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +18\\.1000 +m" "4\\.结构示意图"
            "5\\.温度分布" "长度\\(m\\) +热流体\\(C\\)"
            "第 1 页，共 [0-9] 页")
   if(NOT rc EQUAL 0 OR NOT pdf_text MATCHES "${re}")
@@ -126,7 +126,7 @@ run("sweep with the default columns" 0 "^WrD \\[kg/s\\],QaD \\[W\\],KaD \\[W/\\(
 run("sweep of the rating case" 0 "^Tr1D \\[C\\],QaD \\[W\\],KaD \\[W/\\(m2\\.K\\)\\],CsD \\[%\\]" ""
     ${STAGE}/Examples/rating.cdp --sweep Tr1D=70:90:3)
 # A step that fails says so in its row; the others are worked.
-run("sweep through a refused flow" 0 "\n-1,,,[^\n]*质量流量[^\n]*\n;\n1,[0-9.]+,18\\.05,\n$" ""
+run("sweep through a refused flow" 0 "\n-1,,,[^\n]*质量流量[^\n]*\n;\n1,[0-9.]+,18\\.1,\n$" ""
     ${STAGE}/Examples/water-water.cdp --sweep WrD=-1:1:3 --columns WtD,LaD)
 run("sweep with five columns" 2 "" "结果列要有 1 到 4 个，现为 5 个" ${STAGE}/Examples/water-water.cdp
     --sweep WrD=1:2:3 --columns QaD,KaD,LaD,DpsD,DptD)
