@@ -109,6 +109,16 @@ TEST(SurfaceCoefficient, ChurchillChuHorizontalCylinder) {
     EXPECT_NEAR(ChurchillChuHorizontalNusselt(0.69 * 2.63e9, 0.69), 139.135, 0.001);
 }
 
+// A standing surface takes Churchill–Chu's vertical plate over its height: Incropera et al., 6th
+// ed., Example 9.2, a 0.71 m high plate at 232 °C in air at 23 °C, Nu_L = 147.2 with λ = 0.0338
+// W/(m·K) at 400 K (Table A.4), h = 147.2 × 0.0338/0.71 = 7.01 W/(m²·K); without radiation.
+TEST(SurfaceCoefficient, VerticalWallOfTheStandingKettle) {
+    EXPECT_NEAR(NaturalSurfaceCoefficient(1.0, 0.71, 0, 232, 23), 7.01, 0.03 * 7.01);
+    // The same surface lying, over its diameter of 0.71 m: the cylinder's smaller constant.
+    EXPECT_LT(NaturalSurfaceCoefficient(0.71, 0, 0, 232, 23),
+              NaturalSurfaceCoefficient(0.71, 0.71, 0, 232, 23));
+}
+
 // Radiation, Incropera et al., 6th ed., Example 9.3: a pipe of 0.1 m at 438 K, ε 0.85, in a
 // room at 296 K radiates ε·σ·π·D·(T⁴ − T_a⁴) = 441 W per metre.
 TEST(SurfaceCoefficient, Radiation) {
