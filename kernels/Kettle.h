@@ -40,7 +40,7 @@ struct AgitatedIn {
 // 4000); over a band around the step C goes from the lower row's value to the upper one's
 // linearly in ln Re, so that h is continuous:
 //   paddle     300 < Re < 4000, where both sources hold: Holland and Chapman to 4000, Chilton,
-//              Drew and Jebens from 300 (their data 300 < Re < 3·10⁵, as Kern gives them);
+//              Drew and Jebens from 300 (the range of their data, 300 < Re < 3·10⁵);
 //   turbine    200 < Re < 800, a factor 2 either side of the source's step (no second source
 //              covers it: within the band h lies between the two rows).
 // Outside the band the rows hold as published, their scatter about ±20 %. Outside a type's
