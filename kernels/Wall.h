@@ -29,8 +29,8 @@ double InsulationResistance(double dOut, double thickness, double conductivity);
 // and conductivity by Sutherland's law (White, Viscous Fluid Flow, 3rd ed. 2006, Tables 1-2
 // and 1-3: μ_0 = 1.716e-5 Pa·s, S = 111 K; λ_0 = 0.0241 W/(m·K), S = 194 K; T_0 = 273 K;
 // a few per cent over a wide range of temperature), c_p = 1007 J/(kg·K) (Incropera et al.,
-// 6th ed., Table A.4, 1006 to 1014 from 250 to 400 K). At 300 K: μ 1.847e-5 Pa·s, λ 0.02625 W/(m·K), Pr 0.709
-// (Table A.4: 1.846e-5, 0.0263, 0.707).
+// 6th ed., Table A.4, 1006 to 1014 from 250 to 400 K). At 300 K: μ 1.847e-5 Pa·s, λ 0.02625
+// W/(m·K), Pr 0.709 (Table A.4: 1.846e-5, 0.0263, 0.707).
 struct Air {
     double density = 0, viscosity = 0, conductivity = 0, heatCapacity = 0, expansion = 0;
 };
