@@ -67,6 +67,8 @@ std::optional<kernel::Profile> CaseProfile(const CaseData& d, const PassState& s
         in.innerResistance = wall / 2 + dO / (dI * d.SI(F::ktD)) + dO * d.SI(F::RtD) / dI;
         in.intervals = intervals;
         const kernel::Shape shape = ShapeOf(d);
+        // The kettle's contents are well mixed: at their outlet temperature all along the wall.
+        if (shape == kernel::Shape::Kettle) in.innerIn = in.innerOut;
         if (shape == kernel::Shape::Straight && d.HasValue(F::SlD)) {
             in.passLength = d.SI(F::SlD);
         } else if (shape == kernel::Shape::Helical && d.HasValue(F::SlD) && d.HasValue(F::DspD)) {
@@ -110,6 +112,8 @@ std::optional<kernel::Profile> CaseProfile(const CaseData& d, const PassState& s
                                     "求得），两端温度与传热量不变")
                          .arg(intervals)
                          .toStdString();
+        else if (shape == kernel::Shape::Kettle)
+            p.note = QStringLiteral("釜内物料充分混合，处处为出口温度").toStdString();
         else if (Laminar(annulus) || Laminar(inner))
             p.note = QStringLiteral("层流侧的膜系数是全长的平均值（平均努塞尔数关联式），"
                                     "温度分布按平均膜系数计算，未分段")

@@ -83,4 +83,9 @@ MeanTemperature MeanTemperatureDifference(int flowType, double Tr1, double Tr2, 
     return m;
 }
 
+MeanTemperature WellMixedMeanTemperatureDifference(double Tr1, double Tr2, double Tt2) {
+    // Both jacket ends against Tt2: the co-current form with the contents' inlet at Tt2.
+    return MeanTemperatureDifference(1, Tr1, Tr2, Tt2, Tt2);
+}
+
 } // namespace tubalon

@@ -56,4 +56,10 @@ struct MeanTemperature {
 MeanTemperature MeanTemperatureDifference(int flowType, double Tr1, double Tr2, double Tt1,
                                           double Tt2);
 
+// The kettle in continuous operation: its well-mixed contents stand at their outlet Tt2, so
+// the jacket's ends face that one temperature (Incropera et al., 6th ed., section 11.3, the
+// log mean with one side at constant temperature):
+//   ΔT = (Tr1 − Tr2)/ln((Tr1 − Tt2)/(Tr2 − Tt2)),  Tr1 − Tt2 for a condensing jacket.
+MeanTemperature WellMixedMeanTemperatureDifference(double Tr1, double Tr2, double Tt2);
+
 } // namespace tubalon

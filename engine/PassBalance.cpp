@@ -248,8 +248,10 @@ StepOutcome StepMeanTemperature(Pass& p) {
     if (filled && (changed || !d.Filled(F::AdtD))) {
         d.memory.flowChanged = false;
         const MeanTemperature m =
-            MeanTemperatureDifference(d.Choice(Control::FlowType) == 1 ? 1 : 0, V(p, F::Tr1D),
-                                      V(p, F::Tr2D), V(p, F::Tt1D), V(p, F::Tt2D));
+            ShapeOf(d) == kernel::Shape::Kettle
+                ? WellMixedMeanTemperatureDifference(V(p, F::Tr1D), V(p, F::Tr2D), V(p, F::Tt2D))
+                : MeanTemperatureDifference(d.Choice(Control::FlowType) == 1 ? 1 : 0, V(p, F::Tr1D),
+                                            V(p, F::Tr2D), V(p, F::Tt1D), V(p, F::Tt2D));
         const std::string_view hot = "热流体", cold = "冷流体";
         d.SetText(Control::HTtD, m.annulusHot ? cold : hot);
         d.SetText(Control::HTrD, m.annulusHot ? hot : cold);

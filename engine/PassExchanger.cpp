@@ -416,6 +416,13 @@ StepOutcome StepInsulation(Pass& p) {
     in.tr1 = V(p, F::Tr1D);
     in.tr2 = V(p, F::Tr2D);
     in.ta = V(p, F::TaD);
+    in.original = MethodOf(p) == kernel::FilmMethod::Original;
+    in.emissivity = model::SurfaceEmissivity(p.d.Choice(Control::EmsD));
+    // A standing kettle's outer surface is a vertical wall of its height (the sizing's height
+    // once it has one), else a horizontal cylinder.
+    if (ShapeOf(p.d) == Shape::Kettle && p.d.placement() == model::Placement::Vertical &&
+        Filled(p, F::SlD))
+        in.height = V(p, F::SlD);
     const kernel::InsulationOut r = kernel::InsulationSurface(in);
     Write(p, F::TwD, r.tw);
     Write(p, F::KlD, r.kl);

@@ -102,6 +102,7 @@ StepOutcome StepSimulation(Pass& p) {
 
     kernel::SimulationIn in;
     in.counterCurrent = d.Choice(Control::FlowType) != 1;
+    in.wellMixedInner = ShapeOf(d) == kernel::Shape::Kettle;
     in.annulus.inlet = V(p, F::Tr1D);
     in.annulus.w = V(p, F::WrD);
     in.annulus.condensing = annulusCondensing;

@@ -3,7 +3,7 @@
 # hot water entering the annulus (48×3.5) at 90 °C; the water's outlet is solved. The oil flows
 # laminar, so its film governs and the pipe comes out long.
 # Results: ktD 39.36 W/(m2.K) (laminar, developing over the whole length), krD 2895, KaD 30.67,
-# Tr2D 86.46 C (the balance carries the 461 W lost to ambient), AdtD 47.76 K, AcD 2.729 m2,
+# Tr2D 86.50 C (the balance carries the 416 W lost to ambient), AdtD 47.77 K, AcD 2.730 m2,
 # LaD 34.8 m in 5.8 passes of 6 m.
 # Hand check: oil Re = 4W/(pi mu d) = 4 x 0.1/(pi x 0.02 x 0.02) = 318.3, laminar; Pr = cp mu/lambda
 # = 2000 x 0.02/0.13 = 307.7. Over L = 34.8 m: X = Re Pr d/L = 56.29; VDI Heat Atlas G1,
@@ -14,10 +14,11 @@
 # de = 16 mm; Gnielinski (VDI Heat Atlas G1) with xi = (1.8 lg Re - 1.5)^-2 = 0.02622:
 # Nu = (xi/8) Re Pr/(1 + 12.7 (xi/8)^0.5 (Pr^(2/3) - 1)) = 83.61, times 1 + (de/L)^(2/3) = 1.0060
 # and the annulus factor 0.75 (do/Di)^-0.17 = 0.8158 (G2): h = 2895 W/(m2.K).
-# Heat lost: Kl pi Do La (Tm - Ta) = 461 W, so 0.3 x 4200 x (90 - Tr2) = 4000 + 461 gives
-# Tr2 = 86.46 C; LMTD (56.46 - 40)/ln(56.46/40) = 47.76 K; A = 4000/(30.67 x 47.76) = 2.731 m2,
-# L = A/(pi do) = 34.77 m, rounded up to 34.8 m.
-# expect: ktD=39.3602 krD=2894.66 KaD=30.6687 Tr2D=86.4596 LaD=34.8 mD=5.8
+# Heat lost: Kl pi Do La (Tm - Ta) = 1.1614 x pi x 0.048 x 34.8 x (88.25 - 20) = 416 W (Kl as in
+# water-water.sh, on the 48 mm outer pipe under 50 mm of rock wool), so 0.3 x 4200 x (90 - Tr2)
+# = 4000 + 416 gives Tr2 = 86.50 C; LMTD (56.50 - 40)/ln(56.50/40) = 47.77 K;
+# A = 4000/(30.67 x 47.77) = 2.730 m2, L = A/(pi do) = 34.76 m, rounded up to 34.8 m.
+# expect: ktD=39.3602 krD=2894.68 KaD=30.6687 Tr2D=86.4953 LaD=34.8 mD=5.8
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 \

@@ -3,18 +3,19 @@
 # 32 x 3 mm inner pipe in the 57 x 3.5 mm outer pipe), 1 kg/s of hot water entering the
 # annulus at 80 °C and 1 kg/s of cold water the inner pipe at 20 °C, counter-current. The
 # program finds both outlets and the duty; the outlets show as solved.
-# Results: Tr2D 55.672 C, Tt2D 44.270 C, QaD 101450 W, QLD 243.1 W lost to ambient, KaD 1177.78
+# Results: Tr2D 55.675 C, Tt2D 44.271 C, QaD 101454 W, QLD 222.6 W lost to ambient, KaD 1177.78
 # W/(m2.K) (krD 5140, ktD 8483, both turbulent, Gnielinski over the 24 m), AdtD 35.70 K; the
 # design of the same duty (examples/water-water.sh) needed 17.65 m, so 24 m carry more heat than
 # its 83.4 kW.
 # Hand check (effectiveness-NTU, Incropera & DeWitt, 6th ed., Table 11.3, counter-current):
 # UA = K pi do L = 1177.78 x pi x 0.032 x 24 = 2841.7 W/K. Both streams carry 4180 W/K; the
-# 243 W lost from the annulus leaves it acting as 4180 x Q/(Q + QL) = 4170.0 W/K, so Cr =
-# 0.99761, NTU = 2841.7/4170.0 = 0.68146, e^(-NTU(1-Cr)) = 0.998373 and
-# eps = (1 - 0.998373)/(1 - 0.99761 x 0.998373) = 0.40547; Q = eps Cmin (80 - 20) = 101.45 kW.
-# Then Tt2 = 20 + 101450/4180 = 44.270 C, Tr2 = 80 - (101450 + 243.1)/4180 = 55.672 C, and the
-# loss QL = Kl pi Do L (Tm - Ta) = 1.18228 x pi x 0.057 x 24 x (67.836 - 20) = 243.1 W.
-# expect: Tr2D=55.6715078 Tt2D=44.2703445 QaD=101450.04 QLD=243.0576 KaD=1177.785 LaD=24 CsD=0
+# 222.6 W lost from the annulus leaves it acting as 4180 x Q/(Q + QL) = 4170.8 W/K, so Cr =
+# 0.99781, NTU = 2841.7/4170.8 = 0.68132, e^(-NTU(1-Cr)) = 0.998509 and
+# eps = (1 - 0.998509)/(1 - 0.99781 x 0.998509) = 0.40541; Q = eps Cmin (80 - 20) = 101.45 kW.
+# Then Tt2 = 20 + 101454/4180 = 44.271 C, Tr2 = 80 - (101454 + 222.6)/4180 = 55.675 C, and the
+# loss QL = Kl pi Do L (Tm - Ta) = 1.08295 x pi x 0.057 x 24 x (67.838 - 20) = 222.6 W (Kl as
+# in water-water.sh, at the surface's 22.48 C).
+# expect: Tr2D=55.6754022 Tt2D=44.2713331 QaD=101454.17 QLD=222.6467 KaD=1177.785 LaD=24 CsD=0
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 --set CalTypeD=2 --set mD=4 --set SlD=6 \

@@ -24,13 +24,36 @@ struct AgitatedRow {
 // The rows of each type in order of Re; see Kettle.h for the sources.
 constexpr AgitatedRow kRows[] = {
     {Agitator::Paddle, 20, 4000, 0.415, 2.0 / 3, 0.14, "桨式搅拌（Holland-Chapman）"},
-    {Agitator::Paddle, 4000, kInf, 0.36, 2.0 / 3, 0.14, "桨式搅拌（Chilton-Drew-Jebens）"},
+    {Agitator::Paddle, 4000, 3e5, 0.36, 2.0 / 3, 0.14, "桨式搅拌（Chilton-Drew-Jebens）"},
     {Agitator::Turbine, 0, 400, 0.54, 2.0 / 3, 0.14, "涡轮式搅拌（Holland-Chapman）"},
     {Agitator::Turbine, 400, kInf, 0.74, 2.0 / 3, 0.14, "涡轮式搅拌（Holland-Chapman）"},
     {Agitator::Propeller, 5000, kInf, 0.64, 2.0 / 3, 0.14, "推进式搅拌（Holland-Chapman）"},
     {Agitator::Anchor, 12, 100, 0.69, 0.5, 0.14, "锚式搅拌（Penney）"},
     {Agitator::Anchor, 100, kInf, 0.32, 2.0 / 3, 0.14, "锚式搅拌（Penney）"},
 };
+
+// Bands of Re over which C goes from the row below to the row above linearly in ln Re, so
+// that h is continuous; see Kettle.h.
+struct AgitatedBlend {
+    Agitator type;
+    double lo, hi;
+    const char* name;
+};
+constexpr AgitatedBlend kBlends[] = {
+    {Agitator::Paddle, 300, 4000, "桨式搅拌（Holland-Chapman 与 Chilton-Drew-Jebens 间过渡）"},
+    {Agitator::Turbine, 200, 800, "涡轮式搅拌（Holland-Chapman，Re 400 两侧过渡）"},
+};
+
+// The row of the type whose range holds Re; below the first or above the last, the nearest.
+const AgitatedRow* RowAt(Agitator type, double re) {
+    const AgitatedRow* row = nullptr;
+    for (const AgitatedRow& r : kRows) {
+        if (r.type != type) continue;
+        row = &r;
+        if (re < r.hi) break;
+    }
+    return row;
+}
 
 // "Re=… 超出<name>的适用范围 lo～hi" ("lo 以上" without an upper end).
 std::string RangeWarning(double re, const char* name, double lo, double hi) {
@@ -68,22 +91,22 @@ FlowInfo AgitatedFilm(const AgitatedIn& in) {
     f.re = in.density * in.speed * in.agitatorDiameter * in.agitatorDiameter / in.viscosity;
     f.pr = in.heatCapacity * in.viscosity / in.conductivity;
     f.regime = f.re < 100 ? Regime::Laminar : f.re < 4000 ? Regime::Transition : Regime::Turbulent;
-    // The row whose range holds Re; below the first or above the last, the nearest.
-    const AgitatedRow* first = nullptr;
-    const AgitatedRow* row = nullptr;
-    for (const AgitatedRow& r : kRows) {
-        if (r.type != in.type) continue;
-        if (!first) first = &r;
-        row = &r;
-        if (f.re < r.hi) break;
-    }
+    const AgitatedRow* row = RowAt(in.type, f.re);
     if (!row) Fail(what, "未知的搅拌形式");
+    const AgitatedRow* first = RowAt(in.type, -kInf);
     if (f.re < first->lo || f.re >= row->hi)
         f.warnings.push_back(RangeWarning(f.re, row->name, first->lo, row->hi));
-    const double ratio = in.wallViscosity > 0 ? in.viscosity / in.wallViscosity : 1.0;
-    const double nu = row->c * std::pow(f.re, row->a) * std::cbrt(f.pr) * std::pow(ratio, row->b);
-    f.h = CheckResult(what, nu * in.conductivity / in.vesselDiameter);
+    double c = row->c;
     f.correlation = row->name;
+    for (const AgitatedBlend& b : kBlends) {
+        if (b.type != in.type || !(f.re > b.lo && f.re < b.hi)) continue;
+        const double below = RowAt(in.type, b.lo)->c, above = RowAt(in.type, b.hi)->c;
+        c = below + (above - below) * std::log(f.re / b.lo) / std::log(b.hi / b.lo);
+        f.correlation = b.name;
+    }
+    const double ratio = in.wallViscosity > 0 ? in.viscosity / in.wallViscosity : 1.0;
+    const double nu = c * std::pow(f.re, row->a) * std::cbrt(f.pr) * std::pow(ratio, row->b);
+    f.h = CheckResult(what, nu * in.conductivity / in.vesselDiameter);
     f.valid = true;
     return f;
 }

@@ -26,7 +26,7 @@ struct AgitatedIn {
 // Film coefficient of agitated contents at the jacketed wall:
 //   Nu = h·D_T/λ = C·Re^a·Pr^(1/3)·(μ/μ_w)^b,  Re = ρ·N·D_a²/μ,  Pr = c_p·μ/λ.
 // Constants and ranges of Re:
-//   paddle     C = 0.415 (20 < Re < 4000), 0.36 (Re > 4000); a = 2/3, b = 0.14
+//   paddle     C = 0.415 (20 < Re < 4000), 0.36 (4000 < Re < 3·10⁵); a = 2/3, b = 0.14
 //   turbine    C = 0.54 (Re < 400), 0.74 (Re > 400, baffled); six flat blades, D_a/D_T = 1/3,
 //              liquid height = D_T; a = 2/3, b = 0.14
 //   propeller  C = 0.64 (Re > 5000), three blades, baffled; a = 2/3, b = 0.14
@@ -36,7 +36,15 @@ struct AgitatedIn {
 //   anchor     C = 0.69, a = 1/2 (12 ≤ Re < 100); C = 0.32, a = 2/3 (Re ≥ 100); b = 0.14
 // Source: Penney and Atiemo-Obeng, "Heat transfer", in Handbook of Industrial Mixing (Wiley,
 // 2004), section 14.4, vessel wall.
-// Outside a range the nearest constants are used and the information carries a warning.
+// Where the table's rows meet, C steps (the turbine +37 % at Re 400, the paddle −13 % at Re
+// 4000); over a band around the step C goes from the lower row's value to the upper one's
+// linearly in ln Re, so that h is continuous:
+//   paddle     300 < Re < 4000, where both sources hold: Holland and Chapman to 4000, Chilton,
+//              Drew and Jebens from 300 (the range of their data, 300 < Re < 3·10⁵);
+//   turbine    200 < Re < 800, a factor 2 either side of the source's step (no second source
+//              covers it: within the band h lies between the two rows).
+// Outside the band the rows hold as published, their scatter about ±20 %. Outside a type's
+// range the nearest constants are used and the information carries a warning.
 // Worked value (the paddle): D_T 0.8 m, D_a 0.4 m, 60 r/min, ρ 1050 kg/m³, μ 0.002 Pa·s,
 // λ 0.5 W/(m·K), c_p 3900 J/(kg·K): Re = 84 000, Pr = 15.6, h = 1 078.3 W/(m²·K).
 FlowInfo AgitatedFilm(const AgitatedIn& in);

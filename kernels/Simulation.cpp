@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace tubalon::kernel {
 
@@ -38,24 +39,36 @@ double VapourHeat(const StreamIn& s) {
 // annulus beyond it once the loss conductance outweighs the annulus's capacity rate (a trickle
 // of flow): with a loss alone T_out − T_a = (T_in − T_a)·(1 − h)/(1 + h), h = G/(2·C), which
 // falls towards 2·T_a − T_in. Such a result is refused with that cause.
-void CheckOutlets(const SimulationIn& in, const SimulationOut& out) {
+// The span of the two inlets and, with a loss, the ambient temperature.
+std::pair<double, double> OutletSpan(const SimulationIn& in) {
+    double lo = std::min(in.annulus.inlet, in.inner.inlet);
+    double hi = std::max(in.annulus.inlet, in.inner.inlet);
+    if (in.lossConductance > 0) lo = std::min(lo, in.ambient), hi = std::max(hi, in.ambient);
+    return {lo, hi};
+}
+
+// The annulus's outlet beyond the span, refused with its cause.
+[[noreturn]] void RefuseAnnulusOutlet(const SimulationIn& in) {
     const StreamIn& a = in.annulus;
     const bool loss = in.lossConductance > 0;
-    double lo = std::min(a.inlet, in.inner.inlet), hi = std::max(a.inlet, in.inner.inlet);
-    if (loss) lo = std::min(lo, in.ambient), hi = std::max(hi, in.ambient);
+    const auto [lo, hi] = OutletSpan(in);
+    const char* span = loss ? "两侧入口温度与环境温度" : "两侧入口温度";
+    std::string why = Format("外管出口温度超出了%s的范围 %g～%g °C", span, lo, hi);
+    if (loss && !a.condensing)
+        why += Format("：外管流体的热容流率（%.3g W/K）相对环境热损（热损系数×外表面积 %.3g "
+                      "W/K）太小，按外管平均温度计算的热损对它不再适用；请检查外管流量、"
+                      "保温和环境温度",
+                      a.w * a.cp, in.lossConductance);
+    Fail(kWhat, why);
+}
+
+void CheckOutlets(const SimulationIn& in, const SimulationOut& out) {
+    const auto [lo, hi] = OutletSpan(in);
+    const char* span = in.lossConductance > 0 ? "两侧入口温度与环境温度" : "两侧入口温度";
     // Rounding of results that reach an end of the span.
     const double slack = 1e-9 * std::max({1.0, hi - lo, std::fabs(lo), std::fabs(hi)});
     const auto outside = [&](double t) { return t < lo - slack || t > hi + slack; };
-    const char* span = loss ? "两侧入口温度与环境温度" : "两侧入口温度";
-    if (outside(out.annulusOutlet)) {
-        std::string why = Format("外管出口温度超出了%s的范围 %g～%g °C", span, lo, hi);
-        if (loss && !a.condensing)
-            why += Format("：外管流体的热容流率（%.3g W/K）相对环境热损（热损系数×外表面积 %.3g "
-                          "W/K）太小，按外管平均温度计算的热损对它不再适用；请检查外管流量、"
-                          "保温和环境温度",
-                          a.w * a.cp, in.lossConductance);
-        Fail(kWhat, why);
-    }
+    if (outside(out.annulusOutlet)) RefuseAnnulusOutlet(in);
     if (outside(out.innerOutlet))
         Fail(kWhat, Format("内管出口温度超出了%s的范围 %g～%g °C", span, lo, hi));
 }
@@ -75,6 +88,14 @@ double Effectiveness(bool counterCurrent, double ntu, double cr) {
     const double gained = -std::expm1(-a);
     if (gained == 0) return 0;
     return gained / (gained + (1 - cr) * std::exp(-a));
+}
+
+double WellMixedConductance(double ua, double jacketRate, double contentsRate) {
+    constexpr const char* what = "换热效率";
+    RequirePositive(what, "传热系数与面积之积", ua);
+    if (!(jacketRate > 0) || !(contentsRate > 0)) Fail(what, "热容流率必须大于零");
+    const double jacket = std::isinf(jacketRate) ? ua : -jacketRate * std::expm1(-ua / jacketRate);
+    return 1 / (1 / contentsRate + 1 / jacket);
 }
 
 SimulationOut Simulate(const SimulationIn& in) {
@@ -108,6 +129,13 @@ SimulationOut Simulate(const SimulationIn& in) {
         const double h = g / (2 * ca);
         return g * (a.inlet - in.ambient - sign * q / (2 * ca)) / (1 + h);
     };
+    // Q/(T_hot,in − T_cold,in) with the annulus acting at capacity rate c: ε·C_min.
+    const auto conductance = [&](double c) {
+        if (in.wellMixedInner) return WellMixedConductance(in.ua, c, ct);
+        const double cmin = std::min(c, ct), cmax = std::max(c, ct);
+        const double cr = std::isinf(cmax) ? 0.0 : cmin / cmax;
+        return Effectiveness(in.counterCurrent, in.ua / cmin, cr) * cmin;
+    };
     // The duty the exchanger gives when the annulus acts with capacity rate C·Q ÷ (Q ± Q_L).
     const auto dutyAt = [&](double q) {
         double cEff = ca;
@@ -116,15 +144,10 @@ SimulationOut Simulate(const SimulationIn& in) {
             if (!(change > 0)) return std::nan("");
             cEff = ca * q / change;
         }
-        const double cmin = std::min(cEff, ct), cmax = std::max(cEff, ct);
-        const double cr = std::isinf(cmax) ? 0.0 : cmin / cmax;
-        return Effectiveness(in.counterCurrent, in.ua / cmin, cr) * cmin * inletDifference;
+        return conductance(cEff) * inletDifference;
     };
     // Without loss the annulus acts with its own capacity rate: the start.
-    const double cmin = std::min(ca, ct), cmax = std::max(ca, ct);
-    const double start = CheckResult(kWhat, Effectiveness(in.counterCurrent, in.ua / cmin,
-                                                          std::isinf(cmax) ? 0.0 : cmin / cmax) *
-                                                cmin * inletDifference);
+    const double start = CheckResult(kWhat, conductance(ca) * inletDifference);
     double q = start;
     if (g > 0 && !a.condensing) {
         model::NewtonOptions o;
@@ -136,6 +159,9 @@ SimulationOut Simulate(const SimulationIn& in) {
         const model::RootResult r =
             model::FindRoot([&](double x) { return x - dutyAt(x); }, start, o);
         out.rounds = r.rounds;
+        // A loss conductance above twice the capacity rate carries the outlet beyond the
+        // ambient temperature on the loss alone (see above); the iteration may not get there.
+        if (!r && g > 2 * ca) RefuseAnnulusOutlet(in);
         if (!r)
             Fail(kWhat, r.error == model::RootError::NotFinite
                             ? "环境热损与传热量相当或更大，请检查保温和环境温度"

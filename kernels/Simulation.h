@@ -15,6 +15,15 @@ namespace tubalon::kernel {
 // NTU = U·A ÷ C_min, Cr = C_min ÷ C_max in [0, 1].
 double Effectiveness(bool counterCurrent, double ntu, double cr);
 
+// Heat a jacket passes to well-mixed contents per kelvin of inlet difference, W/K: the contents
+// stand at their outlet t_2 throughout, so the jacket is a stream past a wall at one
+// temperature (Incropera & DeWitt, 6th ed., Table 11.3 at Cr = 0: ε_j = 1 − e^(−U·A/C_j)) and
+// the contents a stream mixed to its outlet, Q = C_c·(t_2 − t_1). The two balances give
+//   Q/(T_1 − t_1) = 1 ÷ (1/C_c + 1/(C_j·ε_j)),
+// a condensing jacket (C_j → ∞, C_j·ε_j → U·A): ε = Q/(C_c·(T_s − t_1)) = NTU/(1 + NTU),
+// NTU = U·A/C_c; condensing contents (C_c → ∞): ε_j. Either rate may be infinite.
+double WellMixedConductance(double ua, double jacketRate, double contentsRate);
+
 // One side's stream: a sensible fluid (flow and cp) or a condensing vapour (flow, latent heat
 // and non-condensable share); its inlet temperature (a condensing side's saturation
 // temperature, which its outlet keeps).
@@ -28,7 +37,8 @@ struct StreamIn {
 };
 
 struct SimulationIn {
-    bool counterCurrent = true; // FlowType 0, else co-current
+    bool counterCurrent = true;  // FlowType 0, else co-current
+    bool wellMixedInner = false; // the kettle: the inner side its well-mixed contents
     StreamIn annulus, inner;
     double ua = 0;              // K·π·d_o·L, W/K
     double lossConductance = 0; // Kl·π·D_o·L, W/K, annulus fluid to ambient (0: no loss)
@@ -58,6 +68,7 @@ struct SimulationOut {
 // bounded). A condensing side keeps its temperature (C → ∞, Cr = 0). An outlet beyond the
 // span of the two inlets and (with a loss) the ambient temperature is refused: the loss at the
 // mean temperature cannot hold for a flow whose capacity rate the loss conductance outweighs.
+// Well-mixed contents take WellMixedConductance in place of ε·C_min.
 SimulationOut Simulate(const SimulationIn& in);
 
 } // namespace tubalon::kernel

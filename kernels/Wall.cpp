@@ -1,6 +1,7 @@
 #include "kernels/Wall.h"
 
 #include "kernels/KernelCheck.h"
+#include "kernels/Kettle.h"
 #include "model/RootFinder.h"
 
 #include <cmath>
@@ -13,6 +14,60 @@ double WallResistance(double dOut, double dIn, double conductivity) {
 
 double SurfaceCoefficient(double t, double ta) {
     return 9.4 + 0.052 * (t - ta);
+}
+
+double InsulationResistance(double dOut, double thickness, double conductivity) {
+    return dOut * std::log1p(2 * thickness / dOut) / (2 * conductivity);
+}
+
+namespace {
+
+constexpr double kKelvin = 273.15;
+constexpr double kStefanBoltzmann = 5.670374419e-8; // W/(m²·K⁴), CODATA 2018
+constexpr double kGravity = 9.80665;                // m/s², standard gravity
+
+// Sutherland's law: a·(T/T_0)^1.5·(T_0 + S)/(T + S).
+double Sutherland(double a, double s, double t) {
+    constexpr double t0 = 273;
+    return a * std::pow(t / t0, 1.5) * (t0 + s) / (t + s);
+}
+
+} // namespace
+
+Air AirAt(double t) {
+    const double tk = t + kKelvin;
+    if (!(tk > 0) || !std::isfinite(tk)) Fail("空气物性", "温度低于绝对零度");
+    Air a;
+    a.density = 101325 / (287.05 * tk);
+    a.viscosity = Sutherland(1.716e-5, 111, tk);
+    a.conductivity = Sutherland(0.0241, 194, tk);
+    a.heatCapacity = 1007;
+    a.expansion = 1 / tk;
+    return a;
+}
+
+double ChurchillChuHorizontalNusselt(double ra, double pr) {
+    const double shape = std::pow(1 + std::pow(0.559 / pr, 9.0 / 16), 8.0 / 27);
+    const double root = 0.60 + 0.387 * std::pow(ra, 1.0 / 6) / shape;
+    return root * root;
+}
+
+double RadiationCoefficient(double emissivity, double t, double ta) {
+    const double tk = t + kKelvin, ak = ta + kKelvin;
+    return emissivity * kStefanBoltzmann * (tk * tk + ak * ak) * (tk + ak);
+}
+
+double NaturalSurfaceCoefficient(double diameter, double height, double emissivity, double t,
+                                 double ta) {
+    const Air air = AirAt((t + ta) / 2);
+    const double length = height > 0 ? height : diameter;
+    const double nu = air.viscosity / air.density;
+    const double pr = air.heatCapacity * air.viscosity / air.conductivity;
+    const double ra =
+        kGravity * air.expansion * std::fabs(t - ta) * std::pow(length, 3) / (nu * nu) * pr;
+    const double nusselt =
+        height > 0 ? ChurchillChuVerticalNusselt(ra, pr) : ChurchillChuHorizontalNusselt(ra, pr);
+    return nusselt * air.conductivity / length + RadiationCoefficient(emissivity, t, ta);
 }
 
 InsulationOut InsulationSurface(const InsulationIn& in) {
@@ -31,29 +86,64 @@ InsulationOut InsulationSurface(const InsulationIn& in) {
     RequireFinite(what, "出口温度", in.tr2);
     RequireFinite(what, "环境温度", in.ta);
 
+    if (!in.original) {
+        if (!(in.emissivity >= 0 && in.emissivity <= 1)) Fail(what, "外表面发射率必须在 0～1 之间");
+        RequireFinite(what, "釜高度", in.height);
+    }
+
     const double r2 =
         dO / (in.annulusFilm * dI) + in.rs * dO / dI + WallResistance(dO, dI, in.shellConductivity);
-    const double r =
-        r2 + (delta > 0 ? delta * dO / ((dO + delta) * in.insulationConductivity) : 0.0);
+    double insulation = 0;
+    if (delta > 0)
+        insulation = in.original ? delta * dO / ((dO + delta) * in.insulationConductivity)
+                                 : InsulationResistance(dO, delta, in.insulationConductivity);
+    const double r = r2 + insulation;
     if (!(r > 0 && r2 > 0)) Fail(what, "环道至外表面的热阻必须大于零");
     const double k1 = 1.0 / r;
     const double tm = (in.tr1 + in.tr2) / 2.0;
     const double surface = dO + 2.0 * delta;
-    auto f = [&](double t) {
-        return in.ta + dO * k1 * (tm - t) / (SurfaceCoefficient(t, in.ta) * surface) - t;
+    const auto coefficient = [&](double t) {
+        return in.original ? SurfaceCoefficient(t, in.ta)
+                           : NaturalSurfaceCoefficient(surface, in.height, in.emissivity, t, in.ta);
     };
 
-    model::NewtonOptions o;
-    o.step = o.tolerance = 0.000001;
-    o.maxRounds = kMaxRounds;
-    const model::RootResult root = model::FindRoot(f, (tm + in.ta) / 2.0, o);
+    model::RootResult root;
+    if (in.original) {
+        auto f = [&](double t) {
+            return in.ta + dO * k1 * (tm - t) / (coefficient(t) * surface) - t;
+        };
+        model::NewtonOptions o;
+        o.step = o.tolerance = 0.000001;
+        o.maxRounds = kMaxRounds;
+        root = model::FindRoot(f, (tm + in.ta) / 2.0, o);
+    } else if (tm == in.ta) {
+        root.x = tm;
+    } else {
+        // The surface at t = ta + x·(tm − ta), 0 < x < 1: what reaches it from the annulus less
+        // what it gives to the air falls with x, and is concave, so Newton from the annulus's
+        // end comes down to the root without passing it.
+        const double span = tm - in.ta;
+        auto f = [&](double x) {
+            const double t = in.ta + x * span;
+            return dO * k1 * (1 - x) - coefficient(t) * surface * x;
+        };
+        model::NewtonOptions o;
+        o.step = 1e-9;
+        o.tolerance = 1e-12;
+        o.maxRounds = kMaxRounds;
+        o.lower = 0;
+        o.upper = 1;
+        root = model::FindRoot(f, 1 - 1e-6, o);
+        root.x = in.ta + root.x * span;
+    }
     if (root.error == model::RootError::NoConvergence)
         Fail(what, WithRounds("外表面温度迭代%1次未收敛"));
-    if (!root) CheckResult(what, std::nan(""));
+    if (!root && in.original) CheckResult(what, std::nan(""));
+    if (!root) Fail(what, model::RootMessage(root));
     InsulationOut out;
     out.rounds = root.rounds;
     const double t = root.x;
-    const double hl = SurfaceCoefficient(t, in.ta);
+    const double hl = coefficient(t);
     if (!(hl > 0)) Fail(what, "外表面与环境的膜系数不为正");
     out.tw = t;
     out.resistance = r;

@@ -19,8 +19,48 @@ double WallResistance(double dOut, double dIn, double conductivity);
 // 对流, 管或圆筒壁保温层外). Values of the formula: 9.4 at T = Ta, 14.6 at T − Ta = 100 K.
 double SurfaceCoefficient(double t, double ta);
 
+// Resistance of an insulation layer of thickness δ on a cylinder of outer diameter d_o, per
+// unit of d_o's surface, m²·K/W: the conduction through a cylindrical shell,
+//   R = d_o·ln(D_s/d_o)/(2·λ),  D_s = d_o + 2·δ
+// (Incropera et al., 6th ed., section 3.3.1, eq. 3.28, per outer area of the pipe).
+double InsulationResistance(double dOut, double thickness, double conductivity);
+
+// Dry air at 101 325 Pa and t °C, as an ideal gas (R = 287.05 J/(kg·K), β = 1/T): viscosity
+// and conductivity by Sutherland's law (White, Viscous Fluid Flow, 3rd ed. 2006, Tables 1-2
+// and 1-3: μ_0 = 1.716e-5 Pa·s, S = 111 K; λ_0 = 0.0241 W/(m·K), S = 194 K; T_0 = 273 K;
+// a few per cent over a wide range of temperature), c_p = 1007 J/(kg·K) (Incropera et al.,
+// 6th ed., Table A.4, 1006 to 1014 from 250 to 400 K). At 300 K: μ 1.847e-5 Pa·s, λ 0.02625
+// W/(m·K), Pr 0.709 (Table A.4: 1.846e-5, 0.0263, 0.707).
+struct Air {
+    double density = 0, viscosity = 0, conductivity = 0, heatCapacity = 0, expansion = 0;
+};
+Air AirAt(double t);
+
+// Churchill and Chu, Int. J. Heat Mass Transfer 18 (1975) 1049, horizontal isothermal
+// cylinder, Ra_D ≤ 1e12: Nu_D = (0.60 + 0.387·Ra_D^(1/6)/(1 + (0.559/Pr)^(9/16))^(8/27))².
+// Worked value (ht library, Nu_horizontal_cylinder_Churchill_Chu, after Incropera et al.):
+// Pr 0.69, Gr 2.63e9 (Ra 1.8147e9) give Nu_D = 139.135.
+double ChurchillChuHorizontalNusselt(double ra, double pr);
+
+// Radiation coefficient of a grey surface at t (°C) to large surroundings at ta (°C), W/(m²·K):
+//   h_r = ε·σ·(T² + T_a²)·(T + T_a), kelvin, σ = 5.670374e-8 W/(m²·K⁴) (CODATA 2018)
+// (Incropera et al., 6th ed., eq. 1.9). Worked value (Incropera, Example 9.3): ε 0.85, a pipe
+// of 0.1 m at 438 K in a room at 296 K radiates 441 W per metre.
+double RadiationCoefficient(double emissivity, double t, double ta);
+
+// Outer surface of diameter D at t (°C) to still air at ta (°C), W/(m²·K): natural convection
+// with the air's properties at the film temperature (t + ta)/2, Churchill–Chu on a horizontal
+// cylinder, or, for height > 0, on a vertical surface of that height (ChurchillChuVerticalNusselt
+// of Kettle.h), plus RadiationCoefficient. Uncertainty of the convection about ±20 %.
+double NaturalSurfaceCoefficient(double diameter, double height, double emissivity, double t,
+                                 double ta);
+
 // Step 6. Needs dooD krD doiD dioD RsD Tr1D Tr2D TaD (dioD is not read); BpD is read without
 // a completeness test (empty: conversion error). Writes tw → TwD, kl → KlD, twa → TwaD.
+// "传热计算方法" 0: the insulation by InsulationResistance and the surface by
+// NaturalSurfaceCoefficient; 1 (original): the insulation at the arithmetic mean diameter,
+// δ·d_o/((d_o + δ)·λ), and the surface by SurfaceCoefficient. The surface temperature solves
+// the balance of the two by model::FindRoot, bounded between the ambient and the annulus.
 struct InsulationIn {
     double outerOuter = 0;             // dooD, D_o, m
     double outerInner = 0;             // doiD, D_i, m
@@ -31,6 +71,9 @@ struct InsulationIn {
     double insulationConductivity = 0; // λi of PmD
     double tr1 = 0, tr2 = 0;           // Tr1D, Tr2D
     double ta = 0;                     // TaD
+    bool original = false;             // "传热计算方法" 1
+    double emissivity = 0.9;           // EmsD, of the outer surface
+    double height = 0; // a standing kettle's jacketed height, m; 0: a horizontal cylinder
 };
 struct InsulationOut {
     double tw = 0;         // insulation surface temperature, °C

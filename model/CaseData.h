@@ -60,7 +60,7 @@ struct Material {
 // What the calculation keeps between calls.
 struct PassMemory {
     bool temperaturesChanged = false; // a temperature text changed since the mean-temperature step
-    bool flowChanged = false;         // the flow arrangement was clicked since then
+    bool flowChanged = false;         // the flow arrangement or the shape was picked since then
     double heldHeatLoss = 0;          // QLD as the last heat-balance completion read it, W
     double innerShare = 0;            // LatD ÷ 100
     double annulusShare = 0;          // LarD ÷ 100

@@ -159,6 +159,8 @@ void ApplyOpenedCaseRules(CaseData& d) {
 
 void PickShape(CaseData& d, Shape s) {
     d.SetShape(s);
+    // The kettle's mean temperature difference differs from the double pipe's.
+    d.memory.flowChanged = true;
     ApplyShapeRule(d);
 }
 

@@ -28,63 +28,63 @@ constexpr std::array<FieldInfo, kFieldCount> kFields = {{
     {dooD,  "管外径",       U::Length,       G::ShellParams, R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             10, 9, "SBDo", kPipeHint},
     {DspD,  "螺距",         U::Pitch,        G::ShellParams, R::Input,  L::Off,         X::CheckPitch,     C::Modified,           E::Helical,            11, 11, "SBP3", "选择螺距"},
     {SlD,   "单程管长",     U::Length,       G::ShellParams, R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             12, 12},
-    {BpD,   "保温层厚",     U::Length,       G::ShellParams, R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             15, 15},
-    {UrvD,  "蒸汽流速",     U::Velocity,     G::ShellParams, R::Result, L::OffResult,   X::None,           C::Modified,           E::AnnulusCondensing,  16, 16},
-    {UrD,   "流速",         U::Velocity,     G::ShellParams, R::Result, L::Result,      X::None,           C::Modified,           E::Always,             17, 17},
-    {DpsD,  "压力降",       U::Pressure,     G::ShellParams, R::Result, L::Result,      X::None,           C::Modified,           E::Always,             18, 18},
-    {RsD,   "污垢热阻",     U::Fouling,      G::ShellParams, R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             19, 19},
-    {krD,   "环道膜系数",   U::Coefficient,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             20, 20},
-    {KlD,   "环境膜系数",   U::Coefficient,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             21, 21},
-    {TwaD,  "管外表壁温",   U::Temperature,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             22, 22},
-    {TwD,   "保温外壁温",   U::Temperature,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             23, 23},
-    {TaD,   "环境温度",     U::Temperature,  G::ShellParams, R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             24, 24},
-    {WrD,   "质量流量",     U::MassFlow,     G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             28, 27},
-    {Tr1D,  "入口温度",     U::Temperature,  G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             29, 28},
-    {Tr2D,  "出口温度",     U::Temperature,  G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             30, 29},
-    {QrD,   "环道热量",     U::HeatFlow,     G::ShellProps,  R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             31, 30},
-    {QLD,   "环境热损",     U::HeatFlow,     G::ShellProps,  R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             32, 31},
-    {CprD,  "平均比热",     U::SpecificHeat, G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             33, 32, "SBP1", kMaterialHint},
-    {DenrD, "密度",         U::Density,      G::ShellProps,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             34, 33},
-    {MrD,   "动力粘度",     U::Viscosity,    G::ShellProps,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             35, 34},
-    {LdrD,  "导热系数",     U::Conductivity, G::ShellProps,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             36, 35},
-    {DHrD,  "相变热",       U::LatentHeat,   G::ShellProps,  R::Both,   L::Off,         X::Calculate,      C::None,               E::AnnulusCondensing,  37, 36},
-    {DrvD,  "蒸汽密度",     U::Density,      G::ShellProps,  R::Input,  L::Off,         X::Calculate,      C::Modified,           E::AnnulusCondensing,  38, 37, "SBP1v", kMaterialHint},
-    {MrvD,  "蒸汽动力粘度", U::Viscosity,    G::ShellProps,  R::Input,  L::Off,         X::Calculate,      C::Modified,           E::AnnulusCondensing,  39, 38},
-    {WtD,   "质量流量",     U::MassFlow,     G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             44, 42},
-    {Tt1D,  "入口温度",     U::Temperature,  G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             45, 43},
-    {Tt2D,  "出口温度",     U::Temperature,  G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             46, 44},
-    {QtD,   "内管热量",     U::HeatFlow,     G::TubeProps,   R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             47, 45},
-    {CptD,  "平均比热",     U::SpecificHeat, G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             48, 46, "SBP2", kMaterialHint},
-    {DentD, "密度",         U::Density,      G::TubeProps,   R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             49, 47},
-    {MtD,   "动力粘度",     U::Viscosity,    G::TubeProps,   R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             50, 48},
-    {LdtD,  "导热系数",     U::Conductivity, G::TubeProps,   R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             51, 49},
-    {DHtD,  "相变热",       U::LatentHeat,   G::TubeProps,   R::Both,   L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    52, 50},
-    {dtvD,  "蒸汽密度",     U::Density,      G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    53, 51, "SBP2v", kMaterialHint},
-    {PtvD,  "蒸汽压力",     U::Pressure,     G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    54, 52},
-    {MtvD,  "蒸汽动力粘度", U::Viscosity,    G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    55, 54},
-    {EtD,   "绝对粗糙度",   U::Length,       G::TubeParams,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             57, 62, "SBP5", kRoughnessHint},
-    {dioD,  "管外径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             58, 63, "SBDi", kPipeHint},
-    {diiD,  "管内径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             59, 64},
-    {TimeD, "夹套釜空时",   U::Time,         G::TubeParams,  R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             61, 66},
-    {UtvD,  "蒸汽流速",     U::Velocity,     G::TubeParams,  R::Result, L::Off,         X::None,           C::Modified,           E::InnerCondensing,    62, 67},
-    {UtD,   "流速",         U::Velocity,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             63, 68},
-    {DptD,  "压力降",       U::Pressure,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             64, 69},
-    {RtD,   "污垢热阻",     U::Fouling,      G::TubeParams,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             65, 70},
-    {ktD,   "膜系数",       U::Coefficient,  G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             66, 71},
-    {QaD,   "传递热量",     U::HeatFlow,     G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             67, 72},
-    {AdtD,  "平均温度差",   U::Temperature,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             68, 73},
-    {KaD,   "总传热系数",   U::Coefficient,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             69, 74},
-    {AcD,   "理论面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             70, 75},
-    {ArD,   "实际面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             71, 76},
-    {HLPD,  "壳程热损",     U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             72, 77},
-    {CsD,   "实际富裕度",   U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             73, 78},
-    {LaD,   "总管长",       U::Length,       G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             74, 79},
-    {DmixtD,"搅拌器直径",   U::Length,       G::Agitation,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::Agitated,           76, 56},
-    {NmixtD,"搅拌转速",     U::Speed,        G::Agitation,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::Agitated,           77, 57},
-    {MtwD,  "壁温粘度",     U::Viscosity,    G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Agitated,           78, 58},
-    {BetatD,"体积膨胀系数", U::Expansion,    G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             79, 59},
-    {MbtD,  "批量",         U::Mass,         G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             80, 60},
-    {TbtD,  "间歇时间",     U::Time,         G::Agitation,   R::OptionalResult, L::OffResult, X::None,         C::Modified,           E::Kettle,             81, 61},
+    {BpD,   "保温层厚",     U::Length,       G::ShellParams, R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             15, 16},
+    {UrvD,  "蒸汽流速",     U::Velocity,     G::ShellParams, R::Result, L::OffResult,   X::None,           C::Modified,           E::AnnulusCondensing,  16, 17},
+    {UrD,   "流速",         U::Velocity,     G::ShellParams, R::Result, L::Result,      X::None,           C::Modified,           E::Always,             17, 18},
+    {DpsD,  "压力降",       U::Pressure,     G::ShellParams, R::Result, L::Result,      X::None,           C::Modified,           E::Always,             18, 19},
+    {RsD,   "污垢热阻",     U::Fouling,      G::ShellParams, R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             19, 20},
+    {krD,   "环道膜系数",   U::Coefficient,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             20, 21},
+    {KlD,   "环境膜系数",   U::Coefficient,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             21, 22},
+    {TwaD,  "管外表壁温",   U::Temperature,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             22, 23},
+    {TwD,   "保温外壁温",   U::Temperature,  G::ShellParams, R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             23, 24},
+    {TaD,   "环境温度",     U::Temperature,  G::ShellParams, R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             24, 25},
+    {WrD,   "质量流量",     U::MassFlow,     G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             28, 28},
+    {Tr1D,  "入口温度",     U::Temperature,  G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             29, 29},
+    {Tr2D,  "出口温度",     U::Temperature,  G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             30, 30},
+    {QrD,   "环道热量",     U::HeatFlow,     G::ShellProps,  R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             31, 31},
+    {QLD,   "环境热损",     U::HeatFlow,     G::ShellProps,  R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             32, 32},
+    {CprD,  "平均比热",     U::SpecificHeat, G::ShellProps,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             33, 33, "SBP1", kMaterialHint},
+    {DenrD, "密度",         U::Density,      G::ShellProps,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             34, 34},
+    {MrD,   "动力粘度",     U::Viscosity,    G::ShellProps,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             35, 35},
+    {LdrD,  "导热系数",     U::Conductivity, G::ShellProps,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             36, 36},
+    {DHrD,  "相变热",       U::LatentHeat,   G::ShellProps,  R::Both,   L::Off,         X::Calculate,      C::None,               E::AnnulusCondensing,  37, 37},
+    {DrvD,  "蒸汽密度",     U::Density,      G::ShellProps,  R::Input,  L::Off,         X::Calculate,      C::Modified,           E::AnnulusCondensing,  38, 38, "SBP1v", kMaterialHint},
+    {MrvD,  "蒸汽动力粘度", U::Viscosity,    G::ShellProps,  R::Input,  L::Off,         X::Calculate,      C::Modified,           E::AnnulusCondensing,  39, 39},
+    {WtD,   "质量流量",     U::MassFlow,     G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             44, 43},
+    {Tt1D,  "入口温度",     U::Temperature,  G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             45, 44},
+    {Tt2D,  "出口温度",     U::Temperature,  G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::TemperatureChanged, E::Always,             46, 45},
+    {QtD,   "内管热量",     U::HeatFlow,     G::TubeProps,   R::Result, L::ResultBlack, X::None,           C::Modified,           E::Always,             47, 46},
+    {CptD,  "平均比热",     U::SpecificHeat, G::TubeProps,   R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             48, 47, "SBP2", kMaterialHint},
+    {DentD, "密度",         U::Density,      G::TubeProps,   R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             49, 48},
+    {MtD,   "动力粘度",     U::Viscosity,    G::TubeProps,   R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             50, 49},
+    {LdtD,  "导热系数",     U::Conductivity, G::TubeProps,   R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             51, 50},
+    {DHtD,  "相变热",       U::LatentHeat,   G::TubeProps,   R::Both,   L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    52, 51},
+    {dtvD,  "蒸汽密度",     U::Density,      G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    53, 52, "SBP2v", kMaterialHint},
+    {PtvD,  "蒸汽压力",     U::Pressure,     G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    54, 53},
+    {MtvD,  "蒸汽动力粘度", U::Viscosity,    G::TubeProps,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::InnerCondensing,    55, 55},
+    {EtD,   "绝对粗糙度",   U::Length,       G::TubeParams,  R::Input,  L::Input,       X::Calculate,      C::Modified,           E::Always,             57, 63, "SBP5", kRoughnessHint},
+    {dioD,  "管外径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             58, 64, "SBDi", kPipeHint},
+    {diiD,  "管内径",       U::Length,       G::TubeParams,  R::Both,   L::InputGrey,   X::CheckDiameters, C::Modified,           E::Always,             59, 65},
+    {TimeD, "夹套釜空时",   U::Time,         G::TubeParams,  R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             61, 67},
+    {UtvD,  "蒸汽流速",     U::Velocity,     G::TubeParams,  R::Result, L::Off,         X::None,           C::Modified,           E::InnerCondensing,    62, 68},
+    {UtD,   "流速",         U::Velocity,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             63, 69},
+    {DptD,  "压力降",       U::Pressure,     G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             64, 70},
+    {RtD,   "污垢热阻",     U::Fouling,      G::TubeParams,  R::Both,   L::Input,       X::Calculate,      C::Modified,           E::Always,             65, 71},
+    {ktD,   "膜系数",       U::Coefficient,  G::TubeParams,  R::Result, L::Result,      X::None,           C::Modified,           E::Always,             66, 72},
+    {QaD,   "传递热量",     U::HeatFlow,     G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             67, 73},
+    {AdtD,  "平均温度差",   U::Temperature,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             68, 74},
+    {KaD,   "总传热系数",   U::Coefficient,  G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             69, 75},
+    {AcD,   "理论面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             70, 76},
+    {ArD,   "实际面积",     U::Area,         G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             71, 77},
+    {HLPD,  "壳程热损",     U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             72, 78},
+    {CsD,   "实际富裕度",   U::Percent,      G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             73, 79},
+    {LaD,   "总管长",       U::Length,       G::Summary,     R::Result, L::Result,      X::None,           C::Modified,           E::Always,             74, 80},
+    {DmixtD,"搅拌器直径",   U::Length,       G::Agitation,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::Agitated,           76, 57},
+    {NmixtD,"搅拌转速",     U::Speed,        G::Agitation,   R::Input,  L::Off,         X::Calculate,      C::Modified,           E::Agitated,           77, 58},
+    {MtwD,  "壁温粘度",     U::Viscosity,    G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Agitated,           78, 59},
+    {BetatD,"体积膨胀系数", U::Expansion,    G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             79, 60},
+    {MbtD,  "批量",         U::Mass,         G::Agitation,   R::Optional, L::Off,         X::Calculate,      C::Modified,           E::Kettle,             80, 61},
+    {TbtD,  "间歇时间",     U::Time,         G::Agitation,   R::OptionalResult, L::OffResult, X::None,         C::Modified,           E::Kettle,             81, 62},
 }};
 
 constexpr std::string_view kFlows[] = {"逆流", "并流"};
@@ -95,6 +95,15 @@ constexpr std::string_view kShapes[] = {"直管套管", "螺旋套管", "夹套�
 constexpr std::string_view kPlacements[] = {"立式", "卧式"};
 constexpr std::string_view kPhases[] = {"单相流体", "蒸气冷凝"};
 constexpr std::string_view kAgitators[] = {"无搅拌", "桨式", "涡轮式", "推进式", "锚式"};
+// The outer surface and its total hemispherical emissivity, as in the emittance table of
+// jacketing surfaces in ASHRAE Handbook—Fundamentals, chapter "Insulation for Mechanical
+// Systems" (the values ASTM C680 uses): painted or oxidised 0.9, galvanised steel dipped or
+// dull 0.28, aluminium jacketing in service 0.1, stainless steel jacketing new and cleaned
+// 0.13, bright aluminium foil 0.04.
+constexpr std::string_view kSurfaces[] = {"涂漆或氧化表面", "镀锌钢板", "铝皮护层", "不锈钢护层",
+                                          "光亮铝箔"};
+constexpr double kEmissivities[] = {0.9, 0.28, 0.1, 0.13, 0.04};
+static_assert(std::size(kSurfaces) == std::size(kEmissivities));
 
 using K = ControlKind;
 using S = ItemSource;
@@ -110,22 +119,24 @@ constexpr std::array<ControlInfo, kControlCount> kControls = {{
     {Control::SmD,            K::List,       "壳体材质",     "SmL",      "",  G::ShellParams, E::Always,             X::Calculate,  13, 13, S::PipeMaterials},
     {Control::PmD,            K::List,       "保温材料",     "PmL",      "",  G::ShellParams, E::Always,             X::Calculate,  14, 14, S::Insulation},
     {Control::PhrD,           K::List,       "流体相态",     "PhrL",     "",  G::ShellProps,  E::Always,             X::Calculate,  25, -1, S::Own, kPhases, 0},
-    {Control::HTrD,           K::Edit,       "流体类型",     "HTrL",     "",  G::ShellProps,  E::Always,             X::None,       26, 25, S::Own, {}, 0, "", L::Result},
-    {Control::LarD,           K::Edit,       "不凝气体",     "LarL",     "%", G::ShellProps,  E::AnnulusCondensing,  X::Calculate,  27, 26, S::Own, {}, 0, "0.00", L::Off},
+    {Control::HTrD,           K::Edit,       "流体类型",     "HTrL",     "",  G::ShellProps,  E::Always,             X::None,       26, 26, S::Own, {}, 0, "", L::Result},
+    {Control::LarD,           K::Edit,       "不凝气体",     "LarL",     "%", G::ShellProps,  E::AnnulusCondensing,  X::Calculate,  27, 27, S::Own, {}, 0, "0.00", L::Off},
     {Control::CmtsD,          K::Note,       "注释",         "CmtsL",    "",  G::ShellProps,  E::Always,             X::Calculate,  40, -1, S::Own, {}, 0, "注释"},
-    {Control::PhtD,           K::List,       "流体相态",     "PhtL",     "",  G::TubeProps,   E::Always,             X::Calculate,  41, 39, S::Own, kPhases, 0},
-    {Control::HTtD,           K::Edit,       "流体类型",     "HTtL",     "",  G::TubeProps,   E::Always,             X::None,       42, 40, S::Own, {}, 0, "", L::Result},
-    {Control::LatD,           K::Edit,       "不凝气体",     "LatL",     "%", G::TubeProps,   E::InnerCondensing,    X::Calculate,  43, 41, S::Own, {}, 0, "0.00", L::Off},
-    {Control::CmttD,          K::Note,       "注释",         "CmttL",    "",  G::TubeProps,   E::Always,             X::Calculate,  56, 53, S::Own, {}, 0, "注释"},
-    {Control::TmD,            K::List,       "管子材质",     "TmL",      "",  G::TubeParams,  E::Always,             X::Calculate,  60, 65, S::PipeMaterials},
-    {Control::MixtD,          K::List,       "搅拌形式",     "MixtL",    "",  G::Agitation,   E::Kettle,             X::Calculate,  75, 55, S::Own, kAgitators, 0},
+    {Control::PhtD,           K::List,       "流体相态",     "PhtL",     "",  G::TubeProps,   E::Always,             X::Calculate,  41, 40, S::Own, kPhases, 0},
+    {Control::HTtD,           K::Edit,       "流体类型",     "HTtL",     "",  G::TubeProps,   E::Always,             X::None,       42, 41, S::Own, {}, 0, "", L::Result},
+    {Control::LatD,           K::Edit,       "不凝气体",     "LatL",     "%", G::TubeProps,   E::InnerCondensing,    X::Calculate,  43, 42, S::Own, {}, 0, "0.00", L::Off},
+    {Control::CmttD,          K::Note,       "注释",         "CmttL",    "",  G::TubeProps,   E::Always,             X::Calculate,  56, 54, S::Own, {}, 0, "注释"},
+    {Control::TmD,            K::List,       "管子材质",     "TmL",      "",  G::TubeParams,  E::Always,             X::Calculate,  60, 66, S::PipeMaterials},
+    {Control::MixtD,          K::List,       "搅拌形式",     "MixtL",    "",  G::Agitation,   E::Kettle,             X::Calculate,  75, 56, S::Own, kAgitators, 0},
+    {Control::EmsD,           K::List,       "外表面",       "EmsL",     "",  G::ShellParams, E::Always,             X::Calculate,  82, 15, S::Own, kSurfaces, 0},
 }};
 // clang-format on
 
 constexpr std::array<std::string_view, kControlCount> kControlNames = {
-    "FlowType", "CalTypeD", "CsminD", "EditLHysysName", "CBAuto", "ShapeD", "LayType", "SmD",
-    "PmD",      "PhrD",     "HTrD",   "LarD",           "CmtsD",  "PhtD",   "HTtD",    "LatD",
-    "CmttD",    "TmD",      "MixtD"};
+    "FlowType", "CalTypeD", "CsminD", "EditLHysysName", "CBAuto", "ShapeD",
+    "LayType",  "SmD",      "PmD",    "PhrD",           "HTrD",   "LarD",
+    "CmtsD",    "PhtD",     "HTtD",   "LatD",           "CmttD",  "TmD",
+    "MixtD",    "EmsD"};
 
 constexpr std::array<GroupInfo, static_cast<std::size_t>(Group::Count)> kGroups = {{
     {G::Basic, "GBBasic", "基本参数", ""},
@@ -275,6 +286,7 @@ constexpr ReportEntry kReport[] = {
     Row(SlD),
     Row(Control::SmD, 16),
     Row(Control::PmD, 16),
+    Row(Control::EmsD),
     Row(BpD),
     Row(TaD),
     Row(UrvD),
@@ -391,6 +403,11 @@ const GroupInfo& Info(Group g) {
 
 std::span<const CaseItem> CaseFileOrder() {
     return kFileOrder;
+}
+
+double SurfaceEmissivity(int index) {
+    if (index < 0 || index >= int(std::size(kEmissivities))) return kEmissivities[0];
+    return kEmissivities[index];
 }
 
 std::span<const CaseItem> TabOrder() {

@@ -13,7 +13,8 @@
 // diameter, kettle height or length), mD the passes, and the summary results QaD, AdtD, KaD,
 // AcD, ArD, HLPD, CsD, LaD. The kettle's own: MixtD the agitator type, DmixtD and NmixtD its
 // diameter and speed, MtwD the contents' viscosity at the wall, BetatD their expansion
-// coefficient, MbtD the batch mass and TbtD the batch time.
+// coefficient, MbtD the batch mass and TbtD the batch time. EmsD the outer surface, whose
+// emissivity the heat loss reads.
 #pragma once
 
 #include "model/UnitTable.h"
@@ -66,6 +67,7 @@ enum class Control : std::uint8_t {
     CmttD,
     TmD,
     MixtD,
+    EmsD,
     Count
 };
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::Count);
@@ -224,6 +226,10 @@ std::span<const CaseItem> CaseFileOrder();
 // CaseFileOrder(); the items after them open in their fresh state from such a file.
 inline constexpr std::size_t kOriginalCaseItemCount = 75;
 std::span<const CaseItem> TabOrder();
+
+// The emissivity of the outer surface picked in EmsD (item index), 0.9 for an index outside
+// the list.
+double SurfaceEmissivity(int index);
 
 // ---- case files ------------------------------------------------------------------------
 

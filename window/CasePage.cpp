@@ -236,11 +236,16 @@ QWidget* TFormTubalon::BuildCasePage() {
     QComboBox* pm = plainList(rp, "PmD", InsulationItems(), 0);
     rpg->addWidget(pmL, 7, 0);
     rpg->addWidget(pm, 7, 1, 1, 3);
+    QLabel* emsL = label(rp, "EmsL", QStringLiteral("外表面"));
+    QComboBox* ems = plainList(rp, "EmsD", ItemsOf(m::Control::EmsD), 0);
+    rpg->addWidget(emsL, 8, 0);
+    rpg->addWidget(ems, 8, 1, 1, 3);
     binder_->Bind(m::Control::SmD, sm, {smL});
     binder_->Bind(m::Control::PmD, pm, {pmL});
-    numerics(rp, rpg, 8,
+    binder_->Bind(m::Control::EmsD, ems, {emsL});
+    numerics(rp, rpg, 9,
              {F::BpD, F::UrvD, F::UrD, F::DpsD, F::RsD, F::krD, F::KlD, F::TwaD, F::TwD, F::TaD});
-    rpg->setRowStretch(18, 1);
+    rpg->setRowStretch(19, 1);
 
     // A side's fluid group: its phase, role and non-condensable share, its fields from row 3,
     // the vapour viscosity on row 14 and its note; the controls' names and captions are the

@@ -537,6 +537,23 @@ TEST(CaseFileModel, OlderFileLeavesTheAgitatorFresh) {
     EXPECT_EQ(WithoutCount(WriteCaseFile(d)).substr(0, older.size()), older);
 }
 
+// The outer surface is stored after the original records only when it is not the fresh page's
+// "涂漆或氧化表面": the shipped cases have no such record and open with it; another is kept.
+TEST(CaseFileModel, OuterSurfaceWrittenOnlyWhenPicked) {
+    const auto root = std::filesystem::path(TUBALON_SOURCE_DIR);
+    CaseData d;
+    ASSERT_EQ(Load(d, Slurp(root / "examples/water-water.cdp")), "");
+    EXPECT_EQ(d.Choice(Control::EmsD), 0);
+    EXPECT_EQ(WriteCaseFile(d).find("EmsD"), std::string::npos);
+    d.SetChoice(Control::EmsD, 2);
+    const std::string written = WriteCaseFile(d);
+    EXPECT_NE(written.find("EmsD"), std::string::npos);
+    CaseData back;
+    ASSERT_EQ(Load(back, written), "");
+    EXPECT_EQ(back.Choice(Control::EmsD), 2);
+    EXPECT_DOUBLE_EQ(model::SurfaceEmissivity(back.Choice(Control::EmsD)), 0.1);
+}
+
 // Every shipped case and template cut at any line boundary, and at any byte of its last
 // records, is refused or gives exactly the case it held.
 TEST(CaseFileModel, CutFilesAreRefusedOrWhole) {

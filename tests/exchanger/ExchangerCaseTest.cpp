@@ -356,6 +356,7 @@ private slots:
         // Bare: the surface is the pipe at 69.7 °C, hl = 9.4 + 0.052·49.7 = 11.98 W/(m²·K).
         QTest::newRow("bare pipe") << "0" << 1893.0 << 10.0;
     }
+    // By the original formulas ("传热计算方法" 1).
     void heatLossOfTheWaterWaterExample() {
         QFETCH(QString, thickness);
         QFETCH(double, loss);
@@ -373,6 +374,33 @@ private slots:
         const QStringList before = Texts();
         w->Recalculate();
         QCOMPARE(Texts(), before);
+    }
+
+    // By natural convection and radiation (method 0), per metre of pipe against a hand
+    // calculation: the insulation's logarithmic resistance, Churchill–Chu on the horizontal
+    // cylinder with air from Incropera's Table A.4 at the film temperature, radiation at ε 0.9.
+    // Insulated: t_w 22.59 °C, h_c 2.39 + h_r 5.21 W/(m²·K), 9.697 W/m. Bare: t_w 69.67 °C,
+    // Ra_D 6.4e5, h_c 6.21 + h_r 6.60 W/(m²·K), 113.95 W/m.
+    void heatLossByNaturalConvection_data() {
+        QTest::addColumn<QString>("thickness");
+        QTest::addColumn<double>("perMetre");
+        QTest::addColumn<double>("surface");
+        QTest::newRow("insulated, 50 mm") << "0.05" << 9.697 << 22.59;
+        QTest::newRow("bare pipe") << "0" << 113.95 << 69.67;
+    }
+    void heatLossByNaturalConvection() {
+        QFETCH(QString, thickness);
+        QFETCH(double, perMetre);
+        QFETCH(double, surface);
+        QVERIFY(Apply(Join({kPipes, kWaterWater, {"SlD=6", "BpD=" + thickness}})));
+        const double ql = V("QLD"), la = V("LaD");
+        QVERIFY2(Near(ql / la, perMetre, 0.02), qPrintable(QString::number(ql / la)));
+        QVERIFY2(std::fabs(V("TwD") - surface) < 0.1, qPrintable(QString::number(V("TwD"))));
+        QVERIFY(Near(ql, V("KlD") * kPi * 0.057 * la * (70 - 20), 1e-6));
+        QVERIFY(Near(V("WtD"), (83600 - ql) / 83600, 1e-5));
+        // A bright aluminium surface radiates less: the loss falls.
+        QVERIFY(Apply({"EmsD=4"}));
+        QVERIFY(V("QLD") / V("LaD") < ql / la);
     }
 
     // The film coefficients of the formulas themselves, written out here from the sources:

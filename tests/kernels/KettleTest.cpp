@@ -60,15 +60,45 @@ TEST_P(AgitatedTypes, ConstantsOfTheRange) {
 // Re = 84 000 × speed.
 INSTANTIATE_TEST_SUITE_P(
     AgitatorRanges, AgitatedTypes,
-    testing::Values(TypeCase{Agitator::Paddle, 0.01, 0.415, 2.0 / 3, false},  // Re 840
+    testing::Values(TypeCase{Agitator::Paddle, 0.002, 0.415, 2.0 / 3, false}, // Re 168
                     TypeCase{Agitator::Paddle, 0.0002, 0.415, 2.0 / 3, true}, // Re 16.8
-                    TypeCase{Agitator::Turbine, 0.004, 0.54, 2.0 / 3, false}, // Re 336
+                    TypeCase{Agitator::Paddle, 4.0, 0.36, 2.0 / 3, true},     // Re 336 000
+                    TypeCase{Agitator::Turbine, 0.002, 0.54, 2.0 / 3, false}, // Re 168
                     TypeCase{Agitator::Turbine, 1.0, 0.74, 2.0 / 3, false},
                     TypeCase{Agitator::Propeller, 1.0, 0.64, 2.0 / 3, false},
                     TypeCase{Agitator::Propeller, 0.05, 0.64, 2.0 / 3, true}, // Re 4200
                     TypeCase{Agitator::Anchor, 0.0005, 0.69, 0.5, false},     // Re 42
                     TypeCase{Agitator::Anchor, 0.0001, 0.69, 0.5, true},      // Re 8.4
                     TypeCase{Agitator::Anchor, 0.01, 0.32, 2.0 / 3, false}));
+
+// Within a band C goes linearly in ln Re from the row below to the row above: half way in
+// ln Re, the mean of the two; at the band's ends each row's own C. The paddle at
+// Re = √(300 × 4000) = 1095.45: (0.415 + 0.36)/2 = 0.3875; the turbine at Re 400 =
+// √(200 × 800): (0.54 + 0.74)/2 = 0.64.
+INSTANTIATE_TEST_SUITE_P(
+    AgitatorBlends, AgitatedTypes,
+    testing::Values(TypeCase{Agitator::Paddle, 1095.445115 / 84000, 0.3875, 2.0 / 3, false},
+                    TypeCase{Agitator::Paddle, 300.0 / 84000, 0.415, 2.0 / 3, false},
+                    TypeCase{Agitator::Paddle, 4000.0 / 84000, 0.36, 2.0 / 3, false},
+                    TypeCase{Agitator::Turbine, 400.0 / 84000, 0.64, 2.0 / 3, false},
+                    TypeCase{Agitator::Turbine, 200.0 / 84000, 0.54, 2.0 / 3, false},
+                    TypeCase{Agitator::Turbine, 800.0 / 84000, 0.74, 2.0 / 3, false}));
+
+// No step where the rows meet: h on either side of each former step within 0.1 %.
+TEST(AgitatedFilm, ContinuousAcrossTheRows) {
+    const struct {
+        Agitator type;
+        double re;
+    } steps[] = {{Agitator::Paddle, 300},  {Agitator::Paddle, 4000}, {Agitator::Turbine, 200},
+                 {Agitator::Turbine, 400}, {Agitator::Turbine, 800}, {Agitator::Anchor, 100}};
+    for (const auto& s : steps) {
+        AgitatedIn in = Kettle(s.type);
+        in.speed = s.re * (1 - 1e-6) / 84000;
+        const double below = AgitatedFilm(in).h;
+        in.speed = s.re * (1 + 1e-6) / 84000;
+        EXPECT_NEAR(AgitatedFilm(in).h, below, 1e-3 * below) << s.re;
+    }
+}
 
 TEST(AgitatedFilm, WallViscosityCorrection) {
     AgitatedIn in = Kettle();

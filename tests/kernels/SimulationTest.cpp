@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tubalon::kernel;
 
@@ -58,6 +59,50 @@ TEST(Effectiveness, TableValues) {
     EXPECT_NEAR(Effectiveness(true, 1, 1 - 1e-7), 0.5, 1e-7);
     EXPECT_THROW(Effectiveness(true, -1, 0.5), KernelError);
     EXPECT_THROW(Effectiveness(true, 1, 1.5), KernelError);
+}
+
+// Well-mixed contents (the kettle), evaluated by hand. A condensing jacket: ε = NTU/(1 + NTU)
+// of the continuous stirred tank (Q/ΔT = C_c·ε): NTU 1 → 500 W/K, NTU 3 → 750 W/K. A liquid
+// jacket of 1000 W/K, U·A 1000 W/K: ε_j = 1 − e^−1 = 0.6321206, contents 1000 W/K:
+// 1/(1/1000 + 1/632.1206) = 387.3002 W/K; contents 4000 W/K: 1/(1/4000 + 1/632.1206) =
+// 545.8585 W/K; condensing contents: 632.1206 W/K.
+TEST(Effectiveness, WellMixedContents) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double ua, jacket, contents, conductance;
+    } cases[] = {
+        {1000, inf, 1000, 500},       {3000, inf, 1000, 750},      {1000, 1000, 1000, 387.3002},
+        {1000, 1000, 4000, 545.8585}, {1000, 1000, inf, 632.1206}, {1000, 1e15, 1000, 500},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(WellMixedConductance(c.ua, c.jacket, c.contents), c.conductance, 1e-4)
+            << c.ua << " " << c.jacket << " " << c.contents;
+    EXPECT_THROW(WellMixedConductance(0, 1000, 1000), KernelError);
+    EXPECT_THROW(WellMixedConductance(1000, 0, 1000), KernelError);
+}
+
+// The kettle example's contents, 1 kg/s at 3900 J/(kg·K) from 20 °C, against steam at 143.6 °C:
+// a design for 80 °C at ΔT = 143.6 − 80 needs U·A = 234 000/63.6 = 3679.245 W/K, and that
+// U·A gives 80 °C back. A liquid jacket, 2 kg/s of 4180 J/(kg·K) water entering at 120 °C,
+// the same duty: it leaves at 120 − 234 000/8360 = 92.0096 °C, ΔT = 27.9904/ln(40/12.0096) =
+// 23.2638 K, U·A = 10 058.5 W/K, which gives 80 °C back.
+TEST(Simulate, WellMixedContentsAtTheirOutlet) {
+    SimulationIn in;
+    in.wellMixedInner = true;
+    in.annulus = Vapour(1, 2133000, 143.6);
+    in.inner = Sensible(1, 3900, 20);
+    in.ua = 234000 / 63.6;
+    SimulationOut r = Simulate(in);
+    EXPECT_NEAR(r.innerOutlet, 80, 1e-9);
+    EXPECT_NEAR(r.duty, 234000, 1e-6);
+
+    in.annulus = Sensible(2, 4180, 120);
+    const double out = 120 - 234000 / 8360.0;
+    in.ua = 234000 / ((120 - out) / std::log((120 - 80) / (out - 80)));
+    r = Simulate(in);
+    EXPECT_NEAR(r.innerOutlet, 80, 1e-9);
+    EXPECT_NEAR(r.annulusOutlet, 92.00957, 1e-5);
+    EXPECT_NEAR(in.ua, 10058.5, 0.1);
 }
 
 // Hot annulus water 80 °C and cold inner water 20 °C, both 4180 W/K, U·A = 4180 W/K, no loss.

@@ -9,8 +9,10 @@ using namespace tubalon::kernel;
 
 namespace {
 
+// A 60×5 mild steel shell under 50 mm of rock wool, by the original formulas.
 InsulationIn Example() {
     InsulationIn in;
+    in.original = true;
     in.outerOuter = 0.06;
     in.outerInner = 0.05;
     in.annulusFilm = 1000;
@@ -67,6 +69,90 @@ TEST(Insulation, BadInputsRaise) {
         c.change(in);
         EXPECT_THROW(InsulationSurface(in), kernel::KernelError);
     }
+}
+
+// The cylindrical shell per outer area of the pipe: ht library, R_cylinder(0.9, 1, 20, 10) =
+// 8.38432e-5 K/W for a 50 mm shell on 0.9 m, λ 20, 10 m; times π·0.9·10 m², 2.37056e-3 m²·K/W.
+// The arithmetic mean of the original formulas gives 2.36842e-3.
+TEST(Insulation, LogarithmicResistance) {
+    EXPECT_NEAR(InsulationResistance(0.9, 0.05, 20), 8.38432e-5 * kPi * 0.9 * 10, 5e-9);
+    EXPECT_NEAR(0.05 * 0.9 / (0.95 * 20), 2.36842e-3, 5e-9);
+}
+
+// Dry air: μ, λ and Pr at 300 K and 350 K against Incropera et al., 6th ed., Table A.4; the
+// density and viscosity at sea level of the U.S. Standard Atmosphere (1976), 288.15 K and
+// 101 325 Pa: 1.2250 kg/m³, 1.7894e-5 Pa·s.
+TEST(Air, PublishedProperties) {
+    const struct {
+        double kelvin, viscosity, conductivity, prandtl;
+    } cases[] = {
+        {300, 184.6e-7, 26.3e-3, 0.707},
+        {350, 208.2e-7, 30.0e-3, 0.700},
+    };
+    for (const auto& c : cases) {
+        const Air a = AirAt(c.kelvin - 273.15);
+        EXPECT_NEAR(a.viscosity, c.viscosity, 0.005 * c.viscosity) << c.kelvin;
+        EXPECT_NEAR(a.conductivity, c.conductivity, 0.005 * c.conductivity) << c.kelvin;
+        EXPECT_NEAR(a.heatCapacity * a.viscosity / a.conductivity, c.prandtl, 0.01 * c.prandtl)
+            << c.kelvin;
+        EXPECT_NEAR(a.expansion, 1 / c.kelvin, 1e-12) << c.kelvin;
+    }
+    const Air sea = AirAt(15);
+    EXPECT_NEAR(sea.density, 1.2250, 0.0005);
+    EXPECT_NEAR(sea.viscosity, 1.7894e-5, 0.002 * 1.7894e-5);
+}
+
+// Churchill–Chu on a horizontal cylinder: ht library, Nu_horizontal_cylinder_Churchill_Chu
+// (Pr 0.69, Gr 2.63e9) = 139.135, after Incropera et al.; and the vertical plate of Kettle.h
+// for the same group is larger (0.825 against 0.60).
+TEST(SurfaceCoefficient, ChurchillChuHorizontalCylinder) {
+    EXPECT_NEAR(ChurchillChuHorizontalNusselt(0.69 * 2.63e9, 0.69), 139.135, 0.001);
+}
+
+// A standing surface takes Churchill–Chu's vertical plate over its height: Incropera et al., 6th
+// ed., Example 9.2, a 0.71 m high plate at 232 °C in air at 23 °C, Nu_L = 147.2 with λ = 0.0338
+// W/(m·K) at 400 K (Table A.4), h = 147.2 × 0.0338/0.71 = 7.01 W/(m²·K); without radiation.
+TEST(SurfaceCoefficient, VerticalWallOfTheStandingKettle) {
+    EXPECT_NEAR(NaturalSurfaceCoefficient(1.0, 0.71, 0, 232, 23), 7.01, 0.03 * 7.01);
+    // The same surface lying, over its diameter of 0.71 m: the cylinder's smaller constant.
+    EXPECT_LT(NaturalSurfaceCoefficient(0.71, 0, 0, 232, 23),
+              NaturalSurfaceCoefficient(0.71, 0.71, 0, 232, 23));
+}
+
+// Radiation, Incropera et al., 6th ed., Example 9.3: a pipe of 0.1 m at 438 K, ε 0.85, in a
+// room at 296 K radiates ε·σ·π·D·(T⁴ − T_a⁴) = 441 W per metre.
+TEST(SurfaceCoefficient, Radiation) {
+    const double t = 438 - 273.15, ta = 296 - 273.15;
+    EXPECT_NEAR(RadiationCoefficient(0.85, t, ta) * kPi * 0.1 * (t - ta), 441, 0.5);
+    EXPECT_EQ(RadiationCoefficient(0, t, ta), 0);
+}
+
+// The insulated water-water example (examples/water-water.sh): a 57×3.5 mm shell of mild steel
+// under 50 mm of rock wool (λ 0.033), annulus water at 70 °C mean with h 5246 W/(m²·K) and
+// fouling 0.0002, air at 20 °C, a painted surface (ε 0.9). By hand, with air from Incropera's
+// Table A.4 interpolated at the film temperature: R = 0.87555 m²·K/W per outer pipe area,
+// t_w = 22.59 °C, Ra_D = 9.95e5, Nu_D = 14.51, h_c = 2.39 and h_r = 5.21 W/(m²·K), a loss of
+// 9.697 W per metre of pipe.
+TEST(Insulation, WaterWaterExampleByHand) {
+    InsulationIn in;
+    in.outerOuter = 0.057;
+    in.outerInner = 0.05;
+    in.annulusFilm = 5246.12;
+    in.rs = 0.0002;
+    in.shellConductivity = 52.34;
+    in.thickness = 0.05;
+    in.insulationConductivity = 0.033;
+    in.tr1 = 80;
+    in.tr2 = 60;
+    in.ta = 20;
+    const InsulationOut out = InsulationSurface(in);
+    EXPECT_NEAR(out.resistance, 0.87555, 0.00001);
+    EXPECT_NEAR(out.tw, 22.59, 0.05);
+    const double perMetre = HeatLoss(out.kl, in.outerOuter, 1, 70, in.ta);
+    EXPECT_NEAR(perMetre, 9.697, 0.02 * 9.697);
+    // The original formulas give less resistance and a surface coefficient of 9.53.
+    in.original = true;
+    EXPECT_GT(HeatLoss(InsulationSurface(in).kl, in.outerOuter, 1, 70, in.ta), perMetre);
 }
 
 TEST(Overall, WorkedExampleWithWallThickness) {

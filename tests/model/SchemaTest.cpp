@@ -43,10 +43,12 @@ TEST(Schema, CaseFileStartsAsStoredFilesDo) {
                                     : static_cast<int>(RecordsOf(Info(item.control()).kind).size());
         return records;
     };
-    // The records of files written before the kettle's agitator, then the agitator and batch.
+    // The records of files written before the kettle's agitator, then the agitator and batch,
+    // then the outer surface.
     EXPECT_EQ(count(CaseFileOrder().first(kOriginalCaseItemCount)), 375);
     EXPECT_EQ(CaseFileOrder()[kOriginalCaseItemCount].name(), "MixtD");
-    EXPECT_EQ(count(CaseFileOrder()), 375 + 1 + 6 * 6);
+    EXPECT_EQ(CaseFileOrder().back().name(), "EmsD");
+    EXPECT_EQ(count(CaseFileOrder()), 375 + 1 + 6 * 6 + 1);
 }
 
 // Results have no exit handler and start read-only or off; inputs calculate when left.

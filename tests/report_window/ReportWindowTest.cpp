@@ -240,6 +240,7 @@ public:
         // 16 (20 for the pipe) characters are the name and blanks.
         Text(U("壳体材质"), U("低碳钢") + QString(13, QChar(' ')), dash);
         Text(U("保温材料"), U("岩棉板,壳") + QString(11, QChar(' ')), dash);
+        Text(U("外表面"), U("涂漆或氧化表面"), dash);
         Field("保温层厚", "BpD", "m");
         Field("环境温度", "TaD", "C");
         Field("蒸汽流速", "UrvD", "m/s", e.annulusSteam);

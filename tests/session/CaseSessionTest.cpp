@@ -183,7 +183,8 @@ TEST_F(CaseSessionTest, ExampleCalculatesToItsExpectedResults) {
 
 // "传热计算方法" = 1 keeps the results the examples had before the straight double pipe took
 // Gnielinski's film and Churchill's friction factor: each example's results as the program gave
-// them then (not the helical one, whose pipes come from the pipe table).
+// them then (not the helical one, whose pipes come from the pipe table). The kettle's figures
+// are those of its contents well mixed at the outlet, which holds under both methods.
 struct OriginalResults {
     const char* script;
     std::vector<std::pair<const char*, double>> results;
@@ -288,16 +289,16 @@ const OriginalResults kOriginalResults[] = {{"water-water",
                                              }},
                                             {"kettle",
                                              {
-                                                 {"DpsD", 0.760709651398101},
-                                                 {"krD", 8015.45672812333},
-                                                 {"WrD", 0.109872965593807},
-                                                 {"QLD", 359.035611589343},
-                                                 {"DptD", 0.000293678764038616},
+                                                 {"DpsD", 0.829656072044028},
+                                                 {"krD", 7103.72447448613},
+                                                 {"WrD", 0.109948980394955},
+                                                 {"QLD", 521.175182439989},
+                                                 {"DptD", 0.000426307883281862},
                                                  {"ktD", 1078.30985639326},
-                                                 {"KaD", 654.003490450677},
-                                                 {"AcD", 3.96221828947216},
-                                                 {"CsD", 0.284388642043054},
-                                                 {"LaD", 1.55},
+                                                 {"KaD", 647.225690442592},
+                                                 {"AcD", 5.68464036169963},
+                                                 {"CsD", 1.46576995182717},
+                                                 {"LaD", 2.25},
                                              }}};
 
 INSTANTIATE_TEST_SUITE_P(Examples, OriginalMethodTest, testing::ValuesIn(kOriginalResults));

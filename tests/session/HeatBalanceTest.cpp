@@ -114,3 +114,30 @@ TEST(MeanTemperature, Cases) {
         }
     }
 }
+
+// The kettle's well-mixed contents at their outlet: steam at 143.6 °C heating them to 80 °C
+// gives 63.6 K (not the log mean 90.302 K of a pipe from 20 °C); a liquid jacket 120 → 92.0096
+// against 80 °C gives 27.9904/ln(40/12.0096) = 23.2638 K; a cooling jacket 10 → 25 against
+// contents at 40 °C, 15/ln(30/15) = 21.640 K; a jacket leaving beyond the contents, no value.
+TEST(MeanTemperature, WellMixedContents) {
+    const double cross = NAN;
+    const struct {
+        double Tr1, Tr2, Tt2;
+        bool annulusHot;
+        double dtm;
+    } cases[] = {
+        {143.6, 143.6, 80, true, 63.6}, {120, 92.0096, 80, true, 23.2638},
+        {10, 25, 40, false, 21.6404},   {120, 70, 80, true, cross},
+        {80, 80, 80, true, cross},
+    };
+    for (const auto& c : cases) {
+        const MeanTemperature m = WellMixedMeanTemperatureDifference(c.Tr1, c.Tr2, c.Tt2);
+        EXPECT_EQ(m.annulusHot, c.annulusHot) << c.Tr1 << " " << c.Tt2;
+        if (std::isnan(c.dtm)) {
+            EXPECT_FALSE(m.dtm.has_value()) << c.Tr1 << " " << c.Tr2 << " " << c.Tt2;
+        } else {
+            ASSERT_TRUE(m.dtm.has_value());
+            EXPECT_NEAR(*m.dtm, c.dtm, 1e-4);
+        }
+    }
+}

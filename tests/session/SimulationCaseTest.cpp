@@ -76,8 +76,8 @@ protected:
 
 // The water-water design (80 → 60 °C against 20 → 40 °C, the inner flow solved with the heat
 // loss) simulated with its theoretical length, AcD ÷ (π·dioD), as one pass: the outlets come
-// back to 1e-4 K. The design's heat loss is over its rounded length LaD (18.05 m against
-// 18.0475 m), 0.03 W of 191 W, which moves the outlets by less than 1e-5 K. Co-current (to
+// back to 1e-4 K. The design's heat loss is over its rounded length LaD (18.1 m against
+// 18.0505 m), 0.48 W of 175.5 W, which moves the hot outlet by 1e-4 K. Co-current (to
 // 35 °C) the design's KaD stands within the results' tolerance (1e-4) of its film coefficients:
 // 1197.3776 against 1197.4268 W/(m²·K) from krD and ktD, which the simulation takes; 4e-5 more
 // duty, 5e-4 K, so there 1e-3 K. The original method's films, which do not read the length
@@ -373,6 +373,20 @@ TEST_F(SimulationCaseTest, ProfileOfTheCase) {
     EXPECT_FALSE(engine::CaseProfile(s.Data(), s.State(), &why));
     EXPECT_TRUE(why.startsWith("计算未完成")) << why.toStdString();
     EXPECT_TRUE(report::ProfileLines(s.Data(), s.State()).isEmpty());
+}
+
+// The kettle's contents are well mixed: the profile holds them at their outlet temperature all
+// along the jacketed wall, the steam flat at 143.6 °C, and says so.
+TEST_F(SimulationCaseTest, KettleProfileAtTheOutlet) {
+    Set(Script("kettle"));
+    QString why;
+    const std::optional<kernel::Profile> p = engine::CaseProfile(s.Data(), s.State(), &why);
+    ASSERT_TRUE(p) << why.toStdString();
+    for (const kernel::ProfilePoint& point : p->points) {
+        EXPECT_DOUBLE_EQ(point.cold, 80);
+        EXPECT_DOUBLE_EQ(point.hot, 143.6);
+    }
+    EXPECT_FALSE(p->note.empty());
 }
 
 // A laminar inner side (oil, Re 318): its coefficient is the correlation's mean over the

@@ -17,7 +17,7 @@ using model::Field;
 
 namespace {
 
-// The water-water example as its script types it (QLD 186.840 W lost, WtD 0.997765 kg/s
+// The water-water example as its script types it (QLD 171.174 W lost, WtD 0.997952 kg/s
 // solved, LaD 17.65 m).
 model::CaseData WaterWater(const QStringList& more = {}) {
     engine::CaseSession s(engine::ShippedPassSettings());
@@ -76,9 +76,9 @@ TEST(Sweep, AStepAtTheCaseValueGivesTheCaseResults) {
             Sweep(*c, Request(Field::WrD, 1, 1.5, 2, {Field::WtD, Field::LaD, Field::QLD}));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_DOUBLE_EQ(rows[0].input, 1);
-        EXPECT_NEAR(rows[0].values[0], 0.997765, 1e-6);
+        EXPECT_NEAR(rows[0].values[0], 0.997952, 1e-6);
         EXPECT_NEAR(rows[0].values[1], 17.65, 1e-9);
-        EXPECT_NEAR(rows[0].values[2], 186.840, 1e-3);
+        EXPECT_NEAR(rows[0].values[2], 171.174, 1e-3);
         EXPECT_DOUBLE_EQ(rows[0].values[1], d.SI(Field::LaD));
     }
 }

@@ -234,7 +234,7 @@ private slots:
         const QStringList window = PdfText(path);
         const QString text = window.join('\n');
         for (const char* expected : {"Tubalon 计算报告", "外管数据", "质量流量", "总传热系数",
-                                     "1178.39", "17.6500", "结构示意图", "第 1 页，共"})
+                                     "1178.42", "17.6500", "结构示意图", "第 1 页，共"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         int status = -1;
         Run(QStringLiteral(TUBALON_CALC), {kWater, "--pdf", dir.filePath("tool.pdf"), "--report"},
