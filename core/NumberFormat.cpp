@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,6 +79,25 @@ QString FormatFloat15(double v) {
 }
 QString FormatFloat7(double v) {
     return Format(v, 7, 7, 4);
+}
+
+QString FormatDisplay(double v, int digits) {
+    if (!std::isfinite(v) || v == 0) return Format(v, digits, digits, 1);
+    std::string mant;
+    int e = 0;
+    Decompose(std::fabs(v), digits, mant, e);
+    if (e >= -3 && e <= std::max(digits, 6)) return Format(v, digits, std::max(digits, 6), 1);
+    QString out = v < 0 ? QStringLiteral("-") : QString();
+    out += QChar(mant[0]);
+    if (mant.size() > 1) out += QChar('.') + QString::fromLatin1(mant.substr(1));
+    // × and the superscript minus and digits
+    static constexpr char16_t kSuperscript[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    out += QChar(u'×') + QStringLiteral("10");
+    const int x = e - 1;
+    if (x < 0) out += QChar(u'⁻');
+    for (char c : std::to_string(std::abs(x)))
+        out += QChar(kSuperscript[c - '0']);
+    return out;
 }
 
 QString TrimText(const QString& s) {

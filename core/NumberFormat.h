@@ -10,6 +10,9 @@ namespace tubalon {
 QString FormatFloat15(double v);
 // 7 significant digits; plain for exponents -3..7, else d.ddddddE-000x.
 QString FormatFloat7(double v);
+// The window's form: at most `digits` significant digits, plain from 0.0001 up to
+// 10^max(digits, 6), else d.dddd×10ⁿ with a superscript exponent (5×10⁻⁵).
+QString FormatDisplay(double v, int digits);
 
 // Removes blanks and control characters from both ends.
 QString TrimText(const QString& s);

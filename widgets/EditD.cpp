@@ -16,10 +16,23 @@ namespace tubalon {
 TEditD::TEditD(QWidget* parent) : QLineEdit(parent) {
     SetMyResolved(true);
     exchange_ = 1.0;
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (shortening_ || whole_.isEmpty()) return;
+        whole_.clear();
+        setToolTip(QString());
+    });
+}
+
+void TEditD::ShowShortened(const QString& whole, const QString& shown) {
+    shortening_ = true;
+    whole_ = shown == whole ? QString() : whole;
+    setText(shown);
+    setToolTip(whole_);
+    shortening_ = false;
 }
 
 void TEditD::SetExchange(double x) {
-    const QString t = TrimText(text());
+    const QString t = TrimText(WholeText());
     if (!t.isEmpty()) {
         long double n = 0;
         if (TryParseNumber(t, n) && x != 0) {
@@ -32,7 +45,7 @@ void TEditD::SetExchange(double x) {
 }
 
 double TEditD::GetSIValue() const {
-    const QString t = TrimText(text());
+    const QString t = TrimText(WholeText());
     long double n = 0;
     if (!TryParseNumber(t, n)) throw EConvertError(t, Caption(), objectName());
     const double v = static_cast<double>(n * static_cast<long double>(exchange_));
@@ -71,7 +84,7 @@ QString TEditD::Caption() const {
 }
 
 QString TEditD::FloatStr() const {
-    const QString t = text();
+    const QString t = WholeText();
     // Strict reader: leading blanks allowed, nothing after the number.
     qsizetype b = 0;
     while (b < t.size() && t[b] == QChar(' '))
@@ -80,7 +93,7 @@ QString TEditD::FloatStr() const {
     if (!TryParseNumber(t.mid(b), n)) return t;
     const double d = static_cast<double>(n);
     if (!std::isfinite(d)) return t;
-    return FormatFloat7(d);
+    return FormatDisplay(d, 7);
 }
 
 QSize TEditD::sizeHint() const {

@@ -37,6 +37,12 @@ public:
     // Display form: the number in 7 significant digits, or the text itself.
     QString FloatStr() const;
 
+    // Shows a number shortened: `shown` in the field, `whole` in its tooltip and to the
+    // readers below. Any other change of the text ends it.
+    void ShowShortened(const QString& whole, const QString& shown);
+    // The whole text: the one shortened, else the text itself.
+    QString WholeText() const { return whole_.isEmpty() ? text() : whole_; }
+
     // Wide enough for the display form of a small number ("0.0001234568").
     QSize sizeHint() const override;
 
@@ -50,6 +56,8 @@ protected:
 
 private:
     double exchange_ = 1.0;
+    QString whole_;
+    bool shortening_ = false;
     bool myResolved_ = true;
     QPointer<QLabel> label_;
 };

@@ -1,5 +1,6 @@
 #include "window/CaseBinder.h"
 
+#include "core/NumberFormat.h"
 #include "model/CaseRules.h"
 #include "widgets/Colors.h"
 #include "widgets/ComboBoxU.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <charconv>
 
 namespace tubalon {
 
@@ -19,6 +21,9 @@ using m::ControlKind;
 using m::Field;
 
 namespace {
+
+// Significant digits of a result in the window.
+constexpr int kResultDigits = 5;
 
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -143,9 +148,20 @@ void TCaseBinder::ShowField(Field f, FieldView& v, const m::CaseData& d) {
     const bool readOnly = d.ReadOnly(f);
     // The factor first: the text shown is already in its unit.
     if (all || d.Factor(f) != v.factor) e->SetExchangeRaw(v.factor = d.Factor(f));
-    if (all || text != v.text) {
+    const model::Provenance p = d.ProvenanceOf(f);
+    const bool result = p == model::Provenance::Computed || p == model::Provenance::Solved;
+    if (all || text != v.text || result != v.result) {
         v.text.assign(text);
-        e->setText(Q(text));
+        v.result = result;
+        const QString whole = Q(text);
+        QString shown = whole;
+        double x = 0;
+        // A result reads at five significant digits; its whole text is in the tooltip.
+        const char* end = text.data() + text.size();
+        if (const auto r = std::from_chars(text.data(), end, x);
+            result && r.ec == std::errc() && r.ptr == end)
+            shown = FormatDisplay(x, kResultDigits);
+        e->ShowShortened(whole, shown);
     }
     if (v.unit && (all || d.Unit(f) != v.unitIndex))
         v.unit->setCurrentIndex(v.unitIndex = d.Unit(f));

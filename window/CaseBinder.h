@@ -62,6 +62,7 @@ private:
         double factor = 0;
         int unitIndex = -1, color = -1;
         bool enabled = false, readOnly = false, blue = false, buttonOn = false, forbidden = false;
+        bool result = false;
         std::string_view caption;
     };
     struct ControlView {

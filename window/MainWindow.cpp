@@ -302,8 +302,14 @@ void TFormTubalon::ShowFlowInfo() {
     const engine::PassState& s = session_.State();
     const kernel::FlowInfo* annulus = ShownFlow(s.annulusFlow, d, model::Field::krD);
     const kernel::FlowInfo* inner = ShownFlow(s.innerFlow, d, model::Field::ktD);
-    binder_->Edit(model::Field::krD)->setToolTip(FlowToolTip(annulus));
-    binder_->Edit(model::Field::ktD)->setToolTip(FlowToolTip(inner));
+    // The film's flow under its whole value.
+    for (const auto& [f, flow] :
+         {std::pair{model::Field::krD, annulus}, {model::Field::ktD, inner}}) {
+        TEditD* e = binder_->Edit(f);
+        QStringList tip{e->WholeText(), FlowToolTip(flow)};
+        tip.removeAll(QString());
+        e->setToolTip(tip.join(QChar('\n')));
+    }
     QStringList notice;
     if (boundHit_) notice << QStringLiteral("计算未能收敛，显示的是最后一次的结果。");
     if (const QStringList w = FlowWarnings(annulus, inner); !w.isEmpty())

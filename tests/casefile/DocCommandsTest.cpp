@@ -522,7 +522,8 @@ void DocCommandsTest::olderKettleOpensWithoutAgitator() {
     QVERIFY(!s.Field("DmixtD")->isEnabled());
     QCOMPARE(s.w->findChild<QComboBox*>("NmixtU")->currentIndex(), 0);
     s.w->Recalculate();
-    QCOMPARE(s.Field("ktD")->text(), QStringLiteral("52.0952895592471"));
+    QCOMPARE(s.Field("ktD")->WholeText(), QStringLiteral("52.0952895592471"));
+    QCOMPARE(s.Field("ktD")->text(), QStringLiteral("52.095"));
     QCOMPARE(s.Field("SlD")->text(), QStringLiteral("2.7"));
 }
 

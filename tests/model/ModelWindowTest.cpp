@@ -231,6 +231,18 @@ class ModelWindowTest : public QObject, WindowSession {
         w->Binder().Show();
     }
 
+    // What a field shows: a result (computed or solved) at five significant digits, anything
+    // else as it stands.
+    static QString Shown(const m::CaseData& d, m::Field id) {
+        const QString text = Q(d.Text(id));
+        const m::Provenance p = d.ProvenanceOf(id);
+        bool number = false;
+        const double v = text.toDouble(&number);
+        if (number && (p == m::Provenance::Computed || p == m::Provenance::Solved))
+            return FormatDisplay(v, 5);
+        return text;
+    }
+
     // Every state the rules touch, window against model.
     void CompareAll(const m::CaseData& d, const QString& where) {
         for (std::size_t i = 0; i < m::kFieldCount; ++i) {
@@ -238,7 +250,8 @@ class ModelWindowTest : public QObject, WindowSession {
             const m::FieldInfo& info = m::Info(id);
             const QString what = where + " " + Q(m::Name(id));
             TEditD* f = F(id);
-            SAME(f->text(), Q(d.Text(id)), what);
+            SAME(f->WholeText(), Q(d.Text(id)), what);
+            SAME(f->text(), Shown(d, id), what);
             SAME(ColorOf(f), d.Color(id), what);
             SAME(f->isEnabled(), d.Enabled(id), what);
             SAME(f->isReadOnly(), d.ReadOnly(id), what);
@@ -310,8 +323,8 @@ class ModelWindowTest : public QObject, WindowSession {
                 TEditD* f = F(e.field);
                 if (!f->isEnabled()) break;
                 const QString unit = C<QComboBox>(m::UnitSelectorName(e.field))->currentText();
-                out.append({report::FieldRow(C<QLabel>(m::LabelName(e.field))->text(), f->text(),
-                                             unit.left(20)),
+                out.append({report::FieldRow(C<QLabel>(m::LabelName(e.field))->text(),
+                                             f->WholeText(), unit.left(20)),
                             false, 0});
                 break;
             }
@@ -703,7 +716,7 @@ private slots:
                 d.SetValue(id, v);
                 break;
             }
-            SAME(f->text(), Q(d.Text(id)), what);
+            SAME(f->WholeText(), Q(d.Text(id)), what);
             SAME(f->Exchange(), d.Factor(id), what);
             SAME(u->currentIndex(), d.Unit(id), what);
             SAME(ColorOf(f), d.Color(id), what);

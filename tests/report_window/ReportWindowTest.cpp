@@ -329,7 +329,7 @@ private:
             problems
                 << QStringLiteral("%1 is %2").arg(name, f->isEnabled() ? "enabled" : "disabled");
         if (!enabled) return;
-        Text(caption, NumberCol(f->text()), UnitCol(U(unit)));
+        Text(caption, NumberCol(f->WholeText()), UnitCol(U(unit)));
     }
     void Field(const char* caption, const char* name, const char* unit, bool enabled = true) {
         Field(U(caption), name, unit, enabled);

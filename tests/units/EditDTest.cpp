@@ -120,15 +120,28 @@ TEST_F(FieldFixture, ReadingAndDisplayForm) {
     const struct {
         const char* text;
         const char* shown;
-    } cases[] = {
-        {" 12 ", " 12 "},           {"1.0", "1"}, {"0.5", "0.5"}, {"123456789", "1.234568E0008"},
-        {"3.14159265", "3.141593"}, {"", ""}};
+    } cases[] = {{" 12 ", " 12 "},
+                 {"1.0", "1"},
+                 {"0.5", "0.5"},
+                 {"123456789", "1.234568×10⁸"},
+                 {"3.14159265", "3.141593"},
+                 {"0.00005", "5×10⁻⁵"},
+                 {"-2.5e-12", "-2.5×10⁻¹²"},
+                 {"", ""}};
     for (const auto& c : cases) {
         field->setText(c.text);
         EXPECT_EQ(field->FloatStr().toStdString(), c.shown) << c.text;
     }
     field->setText(" 12 ");
     EXPECT_DOUBLE_EQ(field->GetSIValue(), 12);
+    // A shortened number reads as its whole text until the text changes.
+    field->ShowShortened("0.123456789", "0.12346");
+    EXPECT_EQ(field->text(), "0.12346");
+    EXPECT_EQ(field->toolTip(), "0.123456789");
+    EXPECT_DOUBLE_EQ(field->GetSIValue(), 0.123456789);
+    field->setText("7");
+    EXPECT_DOUBLE_EQ(field->GetSIValue(), 7);
+    EXPECT_EQ(field->toolTip(), "");
     field->setText("");
     EXPECT_THROW(field->GetSIValue(), EConvertError);
 }

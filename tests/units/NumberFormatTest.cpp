@@ -49,6 +49,27 @@ TEST(NumberFormat, SevenDigitForm) {
         EXPECT_EQ(FormatFloat7(c.v).toStdString(), c.text) << c.v;
 }
 
+TEST(NumberFormat, WindowForm) {
+    const struct {
+        double v;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {1178.42703178635, 5, "1178.4"},
+        {0.997952462451572, 5, "0.99795"},
+        {17.65, 5, "17.65"},
+        {-234604.4597, 5, "-234600"},
+        {999999.4, 5, "1×10⁶"},
+        {0.00012345678, 5, "0.00012346"},
+        {0.00005, 5, "5×10⁻⁵"},
+        {-2.5e-12, 7, "-2.5×10⁻¹²"},
+        {123456789, 7, "1.234568×10⁸"},
+        {0, 5, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDisplay(c.v, c.digits).toStdString(), c.text) << c.v;
+}
+
 TEST(NumberFormat, Reading) {
     const struct {
         const char* text;
