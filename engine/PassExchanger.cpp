@@ -14,6 +14,7 @@
 #include "core/PipeSeries.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -74,6 +75,7 @@ kernel::Coil CoilOf(const Pass& p) {
         coil.on = true;
         coil.diameter = V(p, F::SlD);
         coil.pitch = V(p, F::DspD);
+        if (Filled(p, F::dioD)) coil.pipeOuter = V(p, F::dioD);
     }
     return coil;
 }
@@ -538,6 +540,19 @@ StepOutcome StepBatchTime(Pass& p) {
     return StepOutcome::Continue;
 }
 
+namespace {
+
+// The friction factor's correlation and its range warnings with the side's flow; a warning the
+// flow already holds from an earlier round is not repeated.
+void NoteFriction(kernel::FlowInfo& flow, const kernel::FrictionInfo& info) {
+    flow.friction = info.correlation;
+    for (const std::string& w : info.warnings)
+        if (std::find(flow.warnings.begin(), flow.warnings.end(), w) == flow.warnings.end())
+            flow.warnings.push_back(w);
+}
+
+} // namespace
+
 StepOutcome StepPressureDrop(Pass& p) {
     if (!Need(p, {F::DenrD, F::doiD, F::dioD, F::WrD, F::MrD, F::ErD, F::mD, F::SlD, F::WtD,
                   F::DentD, F::diiD, F::MtD, F::EtD}))
@@ -548,9 +563,10 @@ StepOutcome StepPressureDrop(Pass& p) {
         a.innerOuter = V(p, F::dioD);
         const double zeta = SettingNumber(p, &PassSettings::annulusEntry) +
                             SettingNumber(p, &PassSettings::annulusExit);
-        if (const auto dp = kernel::AnnulusPressureDrop(a, zeta)) {
+        kernel::FrictionInfo info;
+        if (const auto dp = kernel::AnnulusPressureDrop(a, zeta, &info)) {
             Write(p, F::DpsD, *dp);
-            p.s.flow(Side::Annulus).friction = kernel::FrictionCorrelation(a, true);
+            NoteFriction(p.s.flow(Side::Annulus), info);
         }
     }
 
@@ -558,8 +574,9 @@ StepOutcome StepPressureDrop(Pass& p) {
     if (!ReadDropFlow(p, Side::Inner, true, t)) return StepOutcome::EndCallProgress;
     t.innerInner = V(p, F::diiD);
     t.innerOuter = V(p, F::dioD);
-    const auto dp = kernel::InnerPressureDrop(t, SettingNumber(p, &PassSettings::uBend));
-    if (dp) p.s.flow(Side::Inner).friction = kernel::FrictionCorrelation(t, false);
+    kernel::FrictionInfo info;
+    const auto dp = kernel::InnerPressureDrop(t, SettingNumber(p, &PassSettings::uBend), &info);
+    if (dp) NoteFriction(p.s.flow(Side::Inner), info);
     if (dp && Write(p, F::DptD, *dp)) return StepOutcome::Restart;
     return StepOutcome::EndCallProgress;
 }

@@ -13,9 +13,12 @@ namespace {
 constexpr const char* kAnnulusFilm = "环道膜系数";
 constexpr const char* kInnerFilm = "内管膜系数";
 
-// Upper end of a coil's transition when its critical Re is not below 10⁴ (VDI Heat Atlas,
-// 2nd ed. 2010, G3: the coil's transition runs from the critical Re to 2.2·10⁴).
+// Upper end of a coil's transition (VDI Heat Atlas, 2nd ed. 2010, G3: the coil's transition runs
+// from the critical Re to 2.2·10⁴); the original method takes it only when the critical Re is
+// not below 10⁴.
 constexpr double kCoilTurbulentLimit = 2.2e4;
+// Upper end of Schmidt's measurements behind the coil's turbulent formulas.
+constexpr double kCoilUpperRe = 1.5e5;
 
 void RequireAnnulus(const char* what, double outerInner, double innerOuter) {
     RequirePositive(what, "外管内径", outerInner);
@@ -116,6 +119,32 @@ void CheckTurbulent(FlowInfo& f, const Side& s) {
         CheckTurbulentRange(f, s);
 }
 
+// A side of the helical coil under the regimes method: VDI G3 on d/D, the annulus on de.
+FlowInfo CoilFilm(const Side& s, FlowInfo& f, double dOverD, double laminarEnd) {
+    const double k = s.conductivity / s.d;
+    const std::string suffix = s.annulus ? "，按环隙当量直径近似" : "";
+    const std::string laminarName = "VDI G3 盘管层流（Gnielinski/Schmidt）" + suffix;
+    const std::string turbulentName = "VDI G3 盘管湍流（Gnielinski）" + suffix;
+    if (f.regime == Regime::Laminar) {
+        f.h = CoilVdiLaminarNusselt(s.re, s.pr, dOverD) * k;
+        f.correlation = laminarName;
+    } else if (f.regime == Regime::Transition) {
+        const double g = (kCoilTurbulentLimit - s.re) / (kCoilTurbulentLimit - laminarEnd);
+        f.h = (g * CoilVdiLaminarNusselt(laminarEnd, s.pr, dOverD) +
+               (1.0 - g) * CoilVdiTurbulentNusselt(kCoilTurbulentLimit, s.pr, dOverD)) *
+              k;
+        f.correlation = Format("VDI G3 过渡区插值：盘管层流(Re=%.0f) 与 盘管湍流(Re=%.0f)%s",
+                               laminarEnd, kCoilTurbulentLimit, suffix.c_str());
+    } else {
+        f.h = CoilVdiTurbulentNusselt(s.re, s.pr, dOverD) * k;
+        f.correlation = turbulentName;
+        if (s.re > kCoilUpperRe)
+            f.warnings.push_back(
+                Format("Re=%.3g 超出VDI G3 盘管湍流式的适用范围 Re≤1.5×10⁵", s.re));
+    }
+    return f;
+}
+
 // The coefficient of one side and what it rests on.
 FlowInfo SinglePhaseFilm(const Side& s) {
     FlowInfo f;
@@ -124,7 +153,13 @@ FlowInfo SinglePhaseFilm(const Side& s) {
     f.pr = s.pr;
     double laminarEnd = kLaminarLimit, turbulentStart = kTurbulentLimit;
     const bool coil = s.coil.on;
-    if (coil) {
+    const bool vdiCoil = coil && s.method == FilmMethod::Regimes;
+    // d/D of VDI G3, with the pitch's correction of the coil diameter.
+    const double dOverD = vdiCoil ? s.d / CurvatureDiameter(s.coil, s.what) : 0.0;
+    if (vdiCoil) {
+        laminarEnd = CoilCriticalReynolds(dOverD);
+        turbulentStart = kCoilTurbulentLimit;
+    } else if (coil) {
         laminarEnd = CoilCriticalReynolds(s.d / s.coil.diameter);
         if (laminarEnd >= kTurbulentLimit) turbulentStart = kCoilTurbulentLimit;
     }
@@ -142,21 +177,18 @@ FlowInfo SinglePhaseFilm(const Side& s) {
         return f;
     }
 
-    // The tube in a coil takes the coil's laminar formula; the annulus in a coil and every
-    // straight side the developing-flow formulas over the total length.
-    const bool coilLaminar = coil && !s.annulus;
+    if (vdiCoil) return CoilFilm(s, f, dOverD, laminarEnd);
+
+    // Every other side takes the developing-flow formulas over the total length.
     const double dOverL = s.length > 0 ? s.d / s.length : 0.0;
     auto laminarH = [&](double re) {
-        const double nu = coilLaminar ? CoilLaminarNusselt(re, s.pr, s.d / s.coil.diameter)
-                          : s.annulus ? AnnulusLaminarNusselt(re, s.pr, s.ratio, dOverL)
-                                      : TubeLaminarNusselt(re, s.pr, dOverL);
+        const double nu = s.annulus ? AnnulusLaminarNusselt(re, s.pr, s.ratio, dOverL)
+                                    : TubeLaminarNusselt(re, s.pr, dOverL);
         return nu * s.conductivity / s.d;
     };
-    std::string laminarName =
-        coilLaminar ? "Manlapaz-Churchill 盘管层流"
-        : s.annulus ? (dOverL > 0 ? "VDI G2 环隙层流（入口段）" : "VDI G2 环隙层流（充分发展）")
-                    : (dOverL > 0 ? "VDI G1 管内层流（入口段）" : "VDI G1 管内层流（充分发展）");
-    if (coil && s.annulus) laminarName += "，未计盘管强化";
+    const std::string laminarName =
+        s.annulus ? (dOverL > 0 ? "VDI G2 环隙层流（入口段）" : "VDI G2 环隙层流（充分发展）")
+                  : (dOverL > 0 ? "VDI G1 管内层流（入口段）" : "VDI G1 管内层流（充分发展）");
     const bool gnielinski = Gnielinski(s);
     auto turbulentH = [&](double re) {
         return gnielinski ? GnielinskiH(s, re) : TurbulentH(s, re);
@@ -167,15 +199,15 @@ FlowInfo SinglePhaseFilm(const Side& s) {
     if (f.regime == Regime::Laminar) {
         f.h = laminarH(s.re);
         f.correlation = laminarName;
-        f.usesLength = !coilLaminar && dOverL > 0;
-        if (!coilLaminar) CheckPrandtl(f, "VDI 层流关联式", 0.6, 1000);
+        f.usesLength = dOverL > 0;
+        CheckPrandtl(f, "VDI 层流关联式", 0.6, 1000);
     } else if (f.regime == Regime::Transition) {
         const double g = (s.re - laminarEnd) / (turbulentStart - laminarEnd);
         f.h = (1.0 - g) * laminarH(laminarEnd) + g * turbulentH(turbulentStart);
         f.correlation = Format("过渡区插值：%s(Re=%.0f) 与 %s(Re=%.0f)", laminarName.c_str(),
                                laminarEnd, turbulentName.c_str(), turbulentStart);
-        f.usesLength = (!coilLaminar && dOverL > 0) || turbulentLength;
-        if (!coilLaminar) CheckPrandtl(f, "VDI 层流关联式", 0.6, 1000);
+        f.usesLength = dOverL > 0 || turbulentLength;
+        CheckPrandtl(f, "VDI 层流关联式", 0.6, 1000);
         CheckTurbulent(f, s);
     } else {
         f.h = turbulentH(s.re);
@@ -263,6 +295,20 @@ double AnnulusLaminarNusselt(double re, double pr, double a, double dhOverL) {
 
 double CoilCriticalReynolds(double dOverDc) {
     return 2300.0 * (1.0 + 8.6 * std::pow(dOverDc, 0.45));
+}
+
+double CoilVdiLaminarNusselt(double re, double pr, double dOverD) {
+    const double m = 0.5 + 0.2903 * std::pow(dOverD, 0.194);
+    return 3.66 + 0.08 * (1.0 + 0.8 * std::pow(dOverD, 0.9)) * std::pow(re, m) * std::cbrt(pr);
+}
+
+double CoilVdiXi(double re, double dOverD) {
+    return 0.3164 / std::pow(re, 0.25) + 0.03 * std::sqrt(dOverD);
+}
+
+double CoilVdiTurbulentNusselt(double re, double pr, double dOverD) {
+    const double k = CoilVdiXi(re, dOverD) / 8.0;
+    return k * re * pr / (1.0 + 12.7 * std::sqrt(k) * (std::pow(pr, 2.0 / 3.0) - 1.0));
 }
 
 double CoilLaminarNusselt(double re, double pr, double dOverDc) {

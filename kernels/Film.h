@@ -79,8 +79,32 @@ double CoilCriticalReynolds(double dOverDc);
 // temperature (Manlapaz & Churchill, Chem. Eng. Commun. 9 (1981) 185–200):
 //   Nu = [(3.657 + 4.343/x1)³ + 1.158·(De/x2)^(3/2)]^(1/3), De = Re·(d/Dc)^(1/2),
 //   x1 = (1 + 957/(De²·Pr))², x2 = 1 + 0.477/Pr.
-// The straight tube's 3.657 at De → 0; stated for all Prandtl and Dean numbers.
+// The straight tube's 3.657 at De → 0; stated for all Prandtl and Dean numbers. Not used by the
+// film any more (VDI G3's laminar formula below is); kept as a cross-check.
 double CoilLaminarNusselt(double re, double pr, double dOverDc);
+
+// Mean Nusselt number of laminar flow in a helical coil, Re below CoilCriticalReynolds
+// (Gnielinski, Proc. 8th Int. Heat Transfer Conf., San Francisco 1986, vol. 6, 2847–2854, after
+// Schmidt's measurements; VDI Heat Atlas, 2nd ed. 2010, G3 eq. 5; VDI-Wärmeatlas 2002 p. Gc 2):
+//   Nu = 3.66 + 0.08·[1 + 0.8·(d/D)^0.9]·Re^m·Pr^(1/3), m = 0.5 + 0.2903·(d/D)^0.194,
+// D the curvature diameter (CurvatureDiameter). VDI's factor (Pr/Pr_w)^0.14 is taken as 1: the
+// wall temperature and the fluid's properties there are not known. Stated for Re < Re_crit.
+// Worked value: Re 1000, Pr 7, d/D 0.02 gives 16.3269.
+double CoilVdiLaminarNusselt(double re, double pr, double dOverD);
+
+// Friction factor of VDI G3's turbulent coil film: ξ = 0.3164·Re^−0.25 + 0.03·(d/D)^0.5.
+// 0.0307494 at Re 3·10⁴, d/D 0.05.
+double CoilVdiXi(double re, double dOverD);
+
+// Mean Nusselt number of turbulent flow in a helical coil, Re ≥ 2.2·10⁴ (Gnielinski 1986 as
+// above; VDI Heat Atlas, 2nd ed. 2010, G3 eq. 6):
+//   Nu = (ξ/8)·Re·Pr / (1 + 12.7·√(ξ/8)·(Pr^(2/3) − 1)), ξ = CoilVdiXi,
+// (Pr/Pr_w)^0.14 taken as 1 as in the laminar formula. The data behind it reach Re 1.5·10⁵
+// (Schmidt 1967; fluids library, helical_turbulent_fd_Schmidt). Worked values: Re 3·10⁴, Pr 7,
+// d/D 0.05 gives 260.896; Re 10⁵, Pr 0.7, d/D 0.05 gives 251.839.
+// Between Re_crit and 2.2·10⁴ VDI G3 interpolates linearly:
+//   Nu = γ·Nu_lam(Re_crit) + (1 − γ)·Nu_turb(2.2·10⁴), γ = (2.2·10⁴ − Re)/(2.2·10⁴ − Re_crit).
+double CoilVdiTurbulentNusselt(double re, double pr, double dOverD);
 
 // Condensation inside a tube, Boyko & Kruzhilin (Int. J. Heat Mass Transfer 10 (1967)
 // 361–373, as given by Hewitt, Shires & Bott, Process Heat Transfer, 1994, p. 589):
@@ -129,8 +153,9 @@ struct SinglePhaseFluid {
 // Regimes method: laminar (VDI G2 over the length LaD, fully developed when it is empty),
 // transition and turbulent as for the tube, with d = de and a = d_o/D_i; the straight annulus's
 // turbulent film is GnielinskiNusselt times AnnulusTurbulentFactor. On a helical coil the
-// regime limits are Schmidt's with de/Dc; the laminar annulus keeps the straight annulus's
-// coefficient (no curvature gain is counted), the turbulent one takes the coil factor.
+// annulus takes the coil tube's VDI G3 formulas on de with d/D = de/D: an approximation, no
+// correlation for the coiled annulus being published; it counts the curvature's gain in every
+// regime, as the coil friction on de does.
 struct AnnulusSinglePhaseIn : SinglePhaseFluid {
     double outerInner = 0; // doiD, D_i, m
     double innerOuter = 0; // dioD, d_o, m
@@ -142,9 +167,10 @@ FilmResult AnnulusSinglePhase(const AnnulusSinglePhaseIn& in);
 // Regimes method: Re < 2300 laminar (VDI G1 over the length LaD), 2300 ≤ Re < 10⁴ transition
 // (VDI G1 §4: Nu = (1 − γ)·Nu_lam(2300) + γ·Nu_t(10⁴), γ = (Re − 2300)/(10⁴ − 2300)), from 10⁴
 // turbulent: in the straight double pipe GnielinskiNusselt over LaD (SlD while LaD is empty),
-// in the kettle FilmCoefficient. On a helical coil: laminar below Schmidt's critical Re
-// (Manlapaz–Churchill), FilmCoefficient with the coil factor from 10⁴ (from 2.2·10⁴, VDI G3's
-// upper end, when the critical Re is not below 10⁴), blended linearly between.
+// in the kettle FilmCoefficient. On a helical coil VDI G3: CoilVdiLaminarNusselt below
+// Schmidt's critical Re on d/D (D = CurvatureDiameter), CoilVdiTurbulentNusselt from 2.2·10⁴,
+// VDI G3's linear interpolation between. The original method keeps FilmCoefficient times
+// CoilFactor at every Re.
 struct InnerSinglePhaseIn : SinglePhaseFluid {
     double innerInner = 0; // diiD, d_i
 };

@@ -9,6 +9,14 @@
 
 namespace tubalon::kernel {
 
+namespace {
+
+// Schmidt's turbulent coil friction changes its form at 2.2·10⁴ and ends at 1.5·10⁵.
+constexpr double kCoilUpperTransition = 2.2e4;
+constexpr double kCoilUpperRe = 1.5e5;
+
+} // namespace
+
 double FrictionFactor(double roughness, double d, double re) {
     constexpr const char* what = "摩擦系数";
     RequirePositive(what, "雷诺数", re);
@@ -56,15 +64,76 @@ double AnnulusLaminarFrictionConstant(double a) {
     return 64.0 * (1.0 - a) * (1.0 - a) / (1.0 + a * a + (1.0 - a * a) / std::log(a));
 }
 
+double SchmidtCoilLaminarFriction(double re, double dOverD) {
+    return 64.0 / re *
+           (1.0 +
+            0.14 * std::pow(dOverD, 0.97) * std::pow(re, 1.0 - 0.644 * std::pow(dOverD, 0.312)));
+}
+
+double SchmidtCoilTurbulentFriction(double re, double dOverD, double straight) {
+    if (re < kCoilUpperTransition) return straight * (1.0 + 2.88e4 / re * std::pow(dOverD, 0.62));
+    return straight *
+           (1.0 + 0.0823 * (1.0 + dOverD) * std::pow(dOverD, 0.53) * std::sqrt(std::sqrt(re)));
+}
+
+double CoilFrictionFactor(double re, double dOverD) {
+    constexpr const char* what = "摩擦系数";
+    RequirePositive(what, "雷诺数", re);
+    RequirePositive(what, "管径与盘管直径之比", dOverD);
+    const double lambda =
+        re < CoilCriticalReynolds(dOverD)
+            ? SchmidtCoilLaminarFriction(re, dOverD)
+            : SchmidtCoilTurbulentFriction(re, dOverD, 0.3164 / std::pow(re, 0.25));
+    return CheckResult(what, lambda);
+}
+
+std::vector<std::string> CoilFrictionWarnings(double re, double dOverD, double relativeRoughness) {
+    std::vector<std::string> w;
+    const bool laminar = re < CoilCriticalReynolds(dOverD);
+    if (laminar && re < 100)
+        w.push_back(Format("Re=%.3g 低于Schmidt 盘管层流摩擦系数式的适用范围 Re>100", re));
+    if (re > kCoilUpperRe)
+        w.push_back(Format("Re=%.3g 超出Schmidt 盘管湍流摩擦系数式的适用范围 Re≤1.5×10⁵", re));
+    if (!laminar && relativeRoughness > 0) {
+        const double rough = FrictionFactor(relativeRoughness, 1.0, re);
+        const double smooth = FrictionFactor(0.0, 1.0, re);
+        if (rough >= 1.05 * smooth)
+            w.push_back(Format("粗糙度使直管摩擦系数增大 %.0f%%，Schmidt 盘管式按光滑管，未计入",
+                               (rough / smooth - 1.0) * 100.0));
+    }
+    return w;
+}
+
 namespace {
 
 bool Churchill(const PipeFlowIn& in) {
     return in.method == FilmMethod::Regimes && in.shape == Shape::Straight;
 }
 
+bool Schmidt(const PipeFlowIn& in) {
+    return in.method == FilmMethod::Regimes && in.shape == Shape::Helical;
+}
+
+// The coil's friction factor on diameter d at Re, with what it rests on.
+double CoilLambda(const PipeFlowIn& in, double d, double re, const Coil& coil, bool annulus,
+                  const char* what, FrictionInfo* info) {
+    const double dOverD = d / CurvatureDiameter(coil, what);
+    const double lambda = CoilFrictionFactor(re, dOverD);
+    if (info) {
+        info->correlation = re < CoilCriticalReynolds(dOverD) ? "Schmidt（1967）盘管层流，光滑管"
+                                                              : "Schmidt（1967）盘管湍流，光滑管";
+        if (annulus) info->correlation += "，按环隙当量直径近似";
+        info->warnings = CoilFrictionWarnings(re, dOverD, in.roughness / d);
+    }
+    return lambda;
+}
+
 } // namespace
 
 std::string FrictionCorrelation(const PipeFlowIn& in, bool annulus) {
+    if (Schmidt(in))
+        return annulus ? "Schmidt（1967）盘管，光滑管，按环隙当量直径近似"
+                       : "Schmidt（1967）盘管，光滑管";
     std::string name = !Churchill(in) ? "64/Re（Re≤2000）与 Colebrook"
                        : annulus      ? "Churchill（1977），同心环隙层流常数"
                                       : "Churchill（1977）";
@@ -72,7 +141,8 @@ std::string FrictionCorrelation(const PipeFlowIn& in, bool annulus) {
     return name;
 }
 
-std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEntryExit) {
+std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEntryExit,
+                                          FrictionInfo* info) {
     constexpr const char* what = "环道压力降";
     RequirePositive(what, "质量流量", in.w);
     RequirePositive(what, "密度", in.density);
@@ -94,9 +164,11 @@ std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEn
                                   : FrictionFactor(in.roughness, de, re);
     const double head = in.density * u * u / 2.0;
     double dp;
+    if (info) *info = {FrictionCorrelation(in, true), {}};
     if (in.shape == Shape::Helical) {
-        const Coil coil{true, in.length, in.pitch};
-        lambda *= CoilFactor(coil, de, what);
+        const Coil coil{true, in.length, in.pitch, dO};
+        lambda = Schmidt(in) ? CoilLambda(in, de, re, coil, true, what, info)
+                             : lambda * CoilFactor(coil, de, what);
         const double lt = TurnLength(coil, dO, what) * in.passes;
         dp = (lambda * lt / de + zetaEntryExit) * head;
     } else {
@@ -105,7 +177,8 @@ std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEn
     return CheckResult(what, dp);
 }
 
-std::optional<double> InnerPressureDrop(const InnerDropIn& in, double zetaUBend) {
+std::optional<double> InnerPressureDrop(const InnerDropIn& in, double zetaUBend,
+                                        FrictionInfo* info) {
     constexpr const char* what = "内管压力降";
     RequirePositive(what, "质量流量", in.w);
     RequirePositive(what, "密度", in.density);
@@ -123,10 +196,12 @@ std::optional<double> InnerPressureDrop(const InnerDropIn& in, double zetaUBend)
                                   : FrictionFactor(in.roughness, d, re);
     const double head = in.density * u * u / 2.0;
     double dp;
+    if (info) *info = {FrictionCorrelation(in, false), {}};
     if (in.shape == Shape::Helical) {
         RequirePositive(what, "内管外径", in.innerOuter);
-        const Coil coil{true, in.length, in.pitch};
-        lambda *= CoilFactor(coil, d, what);
+        const Coil coil{true, in.length, in.pitch, in.innerOuter};
+        lambda = Schmidt(in) ? CoilLambda(in, d, re, coil, false, what, info)
+                             : lambda * CoilFactor(coil, d, what);
         const double lt = TurnLength(coil, in.innerOuter, what) * in.passes;
         dp = (lambda * lt / d + zetaUBend) * head;
     } else {

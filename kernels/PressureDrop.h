@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tubalon::kernel {
 
@@ -37,6 +38,33 @@ double ChurchillFrictionFactor(double relativeRoughness, double re, double lamin
 // f·Re 23.81, times 4), 64 for a → 0 (the tube), 96 for a → 1 (parallel plates).
 double AnnulusLaminarFrictionConstant(double a);
 
+// Laminar Darcy friction factor of a helical coil (Schmidt, Chem. Ing. Tech. 39 (1967) 781–789;
+// as the fluids library of C. Bell gives it, helical_laminar_fd_Schmidt):
+//   λ = 64/Re·[1 + 0.14·(d/D)^0.97·Re^(1 − 0.644·(d/D)^0.312)],
+// D the curvature diameter (CurvatureDiameter). Stated for 100 < Re < Re_crit
+// (CoilCriticalReynolds); the straight tube's 64/Re as d/D → 0. Worked value (fluids): Re 250,
+// d/D 0.2 gives 0.474607.
+double SchmidtCoilLaminarFriction(double re, double dOverD);
+
+// Turbulent Darcy friction factor of a helical coil (Schmidt 1967 as above; fluids,
+// helical_turbulent_fd_Schmidt), straight the smooth straight tube's λ_s at the same Re:
+//   Re < 2.2·10⁴:  λ = λ_s·[1 + 2.88·10⁴/Re·(d/D)^0.62],
+//   Re ≥ 2.2·10⁴:  λ = λ_s·[1 + 0.0823·(1 + d/D)·(d/D)^0.53·Re^0.25].
+// Stated for Re_crit < Re < 1.5·10⁵; λ_s as d/D → 0. Worked value (fluids, which takes Colebrook
+// for λ_s): Re 10⁴, d/D 0.5 gives 0.0887555.
+double SchmidtCoilTurbulentFriction(double re, double dOverD, double straight);
+
+// The coil's friction factor at any Re: SchmidtCoilLaminarFriction below CoilCriticalReynolds,
+// SchmidtCoilTurbulentFriction from it with Blasius's smooth tube λ_s = 0.3164·Re^−0.25 (Blasius,
+// Forschungsarb. VDI 131 (1913); the straight part of VDI G3's coil ξ). Schmidt measured smooth
+// tubes: the wall roughness is not counted (CoilFrictionWarnings says when it would matter).
+// The step at the critical Re is Schmidt's own: +5.0 % at d/D 0.02, −8.6 % at d/D 0.1.
+double CoilFrictionFactor(double re, double dOverD);
+
+// Range warnings of CoilFrictionFactor (UTF-8): Re below 100 or above 1.5·10⁵, and turbulent
+// flow where Colebrook's factor with the roughness ε/d lies 5 % or more above the smooth tube's.
+std::vector<std::string> CoilFrictionWarnings(double re, double dOverD, double relativeRoughness);
+
 // Step 13 needs DenrD doiD dioD WrD MrD ErD mD SlD WtD DentD diiD MtD EtD; when any is empty
 // the call ends with the progress update. Loss coefficients from the parameters:
 // ζa = "套管进口" + "套管出口", ζU = "中心管U弯头R/d:1.5".
@@ -58,27 +86,39 @@ struct PipeFlowIn {
 // The friction factor's correlation of a side as the pressure drops take it (UTF-8).
 std::string FrictionCorrelation(const PipeFlowIn& in, bool annulus);
 
+// What a side's friction factor rests on, as the pressure drops fill it: the correlation
+// (UTF-8) and its range warnings.
+struct FrictionInfo {
+    std::string correlation;
+    std::vector<std::string> warnings;
+};
+
 // Annulus. Fluid: PhrD = 0 → DenrD, MrD; PhrD = 1 with DrvD and MrvD filled → DrvD, MrvD;
 // PhrD = 1 with one of them empty → skip the annulus. Result → DpsD.
 // Empty result: helical coil without DspD (DpsD keeps its value).
 // Regimes method: a straight double pipe takes ChurchillFrictionFactor on de with the annulus's
-// laminar constant AnnulusLaminarFrictionConstant(d_o/D_i); the original method, the coil and
-// the kettle keep FrictionFactor.
+// laminar constant AnnulusLaminarFrictionConstant(d_o/D_i); the helical coil CoilFrictionFactor
+// on de with d/D = de/D (an approximation: no friction correlation for the coiled annulus is
+// published); the original method and the kettle keep FrictionFactor (times CoilFactor on the
+// coil). info, when given, receives the correlation and its warnings.
 struct AnnulusDropIn : PipeFlowIn {
     double outerInner = 0; // doiD, D_i
     double innerOuter = 0; // dioD, d_o
 };
-std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEntryExit);
+std::optional<double> AnnulusPressureDrop(const AnnulusDropIn& in, double zetaEntryExit,
+                                          FrictionInfo* info = nullptr);
 
 // Inner side. Fluid: PhtD = 0 → DentD, MtD; PhtD = 1 with dtvD and MtvD filled → dtvD, MtvD;
 // PhtD = 1 with one of them empty → the call ends with the progress update. Result → DptD;
 // restart when written, else progress update and end. Empty result: helical coil without
 // DspD (DptD keeps its value, so the call ends). Regimes method: a straight double pipe takes
-// ChurchillFrictionFactor; the original method and the coil keep FrictionFactor.
+// ChurchillFrictionFactor, the helical coil CoilFrictionFactor on d_i/D; the original method
+// keeps FrictionFactor (times CoilFactor on the coil). info as for the annulus.
 struct InnerDropIn : PipeFlowIn {
     double innerInner = 0; // diiD, d_i
-    double innerOuter = 0; // dioD, d_o (coil length)
+    double innerOuter = 0; // dioD, d_o (coil length, pitch)
 };
-std::optional<double> InnerPressureDrop(const InnerDropIn& in, double zetaUBend);
+std::optional<double> InnerPressureDrop(const InnerDropIn& in, double zetaUBend,
+                                        FrictionInfo* info = nullptr);
 
 } // namespace tubalon::kernel

@@ -76,10 +76,9 @@ TEST(SinglePhase, HelicalFactorOnBothSides) {
     in.viscosity = 0.001;
     in.conductivity = 0.6;
     in.innerInner = 0.02;
-    // The coil's turbulent film is the original method's straight tube times the factor.
+    // The original method's coil film is its straight tube times the factor.
     in.method = FilmMethod::Original;
     const double straight = InnerSinglePhase(in).h;
-    in.method = FilmMethod::Regimes;
     in.coil = {true, 0.5, 1.5};
     EXPECT_NEAR(InnerSinglePhase(in).h / straight, 1 + 3.5 * 0.02 / 0.5, 1e-12);
     in.coil.pitch = 3.0;

@@ -117,9 +117,10 @@ TEST(PressureDrop, FrictionCorrelationNamesTheFactorUsed) {
     EXPECT_EQ(FrictionCorrelation(Annulus(), true), "Churchill（1977），同心环隙层流常数");
     t.method = FilmMethod::Original;
     EXPECT_EQ(FrictionCorrelation(t, false), "64/Re（Re≤2000）与 Colebrook");
-    t.method = FilmMethod::Regimes;
     t.shape = Shape::Helical;
     EXPECT_EQ(FrictionCorrelation(t, false), "64/Re（Re≤2000）与 Colebrook×盘管系数");
+    t.method = FilmMethod::Regimes;
+    EXPECT_EQ(FrictionCorrelation(t, false), "Schmidt（1967）盘管，光滑管");
 }
 
 TEST(PressureDrop, SinglePartialPassHasNoBend) {
@@ -128,14 +129,17 @@ TEST(PressureDrop, SinglePartialPassHasNoBend) {
     EXPECT_DOUBLE_EQ(*InnerPressureDrop(in, 0.35), *InnerPressureDrop(in, 0));
 }
 
+// The original method's coil: the straight factor times Jeschke's.
 TEST(PressureDrop, Helical) {
     AnnulusDropIn a = Annulus();
+    a.method = FilmMethod::Original;
     a.shape = Shape::Helical;
     a.length = 0.5;
     a.pitchFilled = true;
     a.pitch = 1.5;
     EXPECT_NEAR(*AnnulusPressureDrop(a, 2.8), 3034.7254, 0.001);
     InnerDropIn in = Inner();
+    in.method = FilmMethod::Original;
     in.shape = Shape::Helical;
     in.length = 0.5;
     in.pitchFilled = true;

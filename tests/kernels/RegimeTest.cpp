@@ -209,11 +209,11 @@ const SideCase kSides[] = {
 
 class RegimeSideTest : public testing::TestWithParam<SideCase> {};
 
-// Limits of the side: 2300 and 10⁴, or Schmidt's critical Re and 10⁴ on the coil.
+// Limits of the side: 2300 and 10⁴, or Schmidt's critical Re and VDI G3's 2.2·10⁴ on the coil.
 std::pair<double, double> Limits(const SideCase& c) {
     if (!c.coil) return {kLaminarLimit, kTurbulentLimit};
     const double d = c.annulus ? 0.05 - 0.032 : 0.026;
-    return {CoilCriticalReynolds(d / 0.5), kTurbulentLimit};
+    return {CoilCriticalReynolds(d / 0.5), 2.2e4};
 }
 
 TEST_P(RegimeSideTest, ContinuousAtTheRegimeLimits) {
@@ -243,17 +243,21 @@ TEST_P(RegimeSideTest, SweepRisesMonotonically) {
 }
 
 // The straight sides against VDI G1 §4.1 and G2 written out here: Gnielinski over the length,
-// ξ = (1.8·log10 Re − 1.5)⁻², the annulus on d_h = D_i − d_o times 0.75·a^−0.17. The coil keeps
-// the original turbulent formula with its factor.
+// ξ = (1.8·log10 Re − 1.5)⁻², the annulus on d_h = D_i − d_o times 0.75·a^−0.17. The coil takes
+// VDI G3's turbulent formula from 2.2·10⁴, ξ = 0.3164·Re^−0.25 + 0.03·(d/D)^0.5.
 TEST_P(RegimeSideTest, TurbulentCoefficients) {
     const SideCase& c = GetParam();
     const double d = c.annulus ? 0.05 - 0.032 : 0.026;
     const double pr = PrandtlNumber(c.cp, c.viscosity, c.conductivity);
     for (const double re : {1.0001e4, 2.5e4, 1e5, 1e6}) {
+        if (c.coil && re < 2.2e4) continue;
         const FilmResult now = At(c, re);
         EXPECT_EQ(now.flow.regime, Regime::Turbulent);
         if (c.coil) {
-            EXPECT_EQ(now.h, At(c, re, FilmMethod::Original).h) << c.name << " at " << re;
+            const double xi = 0.3164 / std::pow(re, 0.25) + 0.03 * std::sqrt(d / 0.5);
+            const double nu =
+                xi / 8 * re * pr / (1 + 12.7 * std::sqrt(xi / 8) * (std::pow(pr, 2.0 / 3) - 1));
+            EXPECT_NEAR(now.h, nu * c.conductivity / d, 1e-9 * now.h) << c.name << " at " << re;
             EXPECT_FALSE(now.flow.usesLength);
             continue;
         }

@@ -154,7 +154,7 @@ const QMap<QString, Expect>& Cases() {
           U("盘管直径"),
           U("热流体"),
           U("冷流体"),
-          10}},
+          9}},
         {"kettle",
          {U("夹套釜"), U("立式"), U("设计型"), U("否"), true, false, false, U("釜高度"),
           U("热流体"), U("冷流体"), 1}},
