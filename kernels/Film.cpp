@@ -311,14 +311,6 @@ double CoilVdiTurbulentNusselt(double re, double pr, double dOverD) {
     return k * re * pr / (1.0 + 12.7 * std::sqrt(k) * (std::pow(pr, 2.0 / 3.0) - 1.0));
 }
 
-double CoilLaminarNusselt(double re, double pr, double dOverDc) {
-    const double de = re * std::sqrt(dOverDc);
-    const double x1 = std::pow(1.0 + 957.0 / (de * de * pr), 2);
-    const double x2 = 1.0 + 0.477 / pr;
-    const double a = 3.657 + 4.343 / x1;
-    return std::cbrt(a * a * a + 1.158 * std::pow(de / x2, 1.5));
-}
-
 namespace {
 
 double LiquidOnly(double w, double conductivity, double viscosity, double cp, double d) {

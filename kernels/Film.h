@@ -75,14 +75,6 @@ double AnnulusLaminarNusselt(double re, double pr, double a, double dhOverL);
 // d = 0.01 m, Dc = 2.5 m gives 3948.744.
 double CoilCriticalReynolds(double dOverDc);
 
-// Mean Nusselt number of fully developed laminar flow in a helical coil at constant wall
-// temperature (Manlapaz & Churchill, Chem. Eng. Commun. 9 (1981) 185–200):
-//   Nu = [(3.657 + 4.343/x1)³ + 1.158·(De/x2)^(3/2)]^(1/3), De = Re·(d/Dc)^(1/2),
-//   x1 = (1 + 957/(De²·Pr))², x2 = 1 + 0.477/Pr.
-// The straight tube's 3.657 at De → 0; stated for all Prandtl and Dean numbers. Not used by the
-// film any more (VDI G3's laminar formula below is); kept as a cross-check.
-double CoilLaminarNusselt(double re, double pr, double dOverDc);
-
 // Mean Nusselt number of laminar flow in a helical coil, Re below CoilCriticalReynolds
 // (Gnielinski, Proc. 8th Int. Heat Transfer Conf., San Francisco 1986, vol. 6, 2847–2854, after
 // Schmidt's measurements; VDI Heat Atlas, 2nd ed. 2010, G3 eq. 5; VDI-Wärmeatlas 2002 p. Gc 2):

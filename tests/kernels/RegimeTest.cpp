@@ -93,9 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                3948.7442097768603, 1e-12},
         Worked{"Schmidt critical Re, d/Dc 1/7", [] { return CoilCriticalReynolds(1.0 / 7.0); },
                10540.094061770815, 1e-12},
-        // Manlapaz & Churchill join the straight tube's 3.657 at vanishing Dean numbers.
-        Worked{"Manlapaz-Churchill, straight-tube limit",
-               [] { return CoilLaminarNusselt(1e-3, 5, 0.05); }, 3.657, 1e-6},
         // Hewitt, Shires & Bott, Process Heat Transfer, p. 589 (ht: Boyko_Kruzhilin).
         Worked{"Boyko-Kruzhilin at x 0.85",
                [] {
