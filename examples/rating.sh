@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Rating: the water-water exchanger of water-water.sh built with 4 passes of 6 m. Is it large
 # enough, and what are its pressure drops?
-# Results: the duty needs AcD 1.770 m2; 4 passes of 6 m give LaD 24 m, ArD 2.413 m2 and a margin
-# CsD of 36.3 %; the longer pipe loses more heat (QLD 232.8 W, so WtD 0.99722 kg/s) and raises
+# Results: the duty needs AcD 1.756 m2; 4 passes of 6 m give LaD 24 m, ArD 2.413 m2 and a margin
+# CsD of 37.4 %; the longer pipe loses more heat (QLD 232.8 W, so WtD 0.99722 kg/s) and raises
 # the pressure drops to DpsD 21.5 kPa and DptD 51.2 kPa.
 # Hand check: both films are Gnielinski's over L = 24 m (entrance terms 1.0083 in the annulus,
-# 1.0105 inside): krD 5139.6, ktD 8463.3 W/(m2.K), KaD 1177.31 (see water-water.sh for the
+# 1.0105 inside): krD 5323.9, ktD 8463.3 W/(m2.K), KaD 1186.72 (see water-water.sh for the
 # steps); installed area pi x 0.032 x 24 = 2.4127 m2; heat lost 1.0832 x pi x 0.057 x 24 x 50
 # = 232.8 W (Kl as in water-water.sh), so the duty 83600 - 232.8 = 83367 W needs
-# 83367/(1177.31 x 40) = 1.7703 m2, that is 2.4127/1.7703 - 1 = 36.3 % more; inside,
+# 83367/(1186.72 x 40) = 1.7563 m2, that is 2.4127/1.7563 - 1 = 37.4 % more; inside,
 # Churchill's friction factor over 24 m and 3 U-bends gives 51.2 kPa.
-# expect: AcD=1.77029 QLD=232.758 LaD=24 ArD=2.41274 CsD=36.2910 mD=4 DptD=51189.9
+# expect: AcD=1.75625 QLD=232.760 LaD=24 ArD=2.41274 CsD=37.3804 mD=4 DptD=51189.9
 tool=${1:-build/stage/bin/tubalon-calc}
 shift || true
 exec "$tool" --set CBAuto=0 --set CalTypeD=1 \

@@ -90,14 +90,15 @@ double EntranceLength(const Side& s) {
 
 double GnielinskiH(const Side& s, double re) {
     const double l = EntranceLength(s);
-    double nu = GnielinskiNusselt(re, s.pr, GnielinskiXi(re), l > 0 ? s.d / l : 0.0);
-    if (s.annulus) nu *= AnnulusTurbulentFactor(s.ratio);
+    const double dOverL = l > 0 ? s.d / l : 0.0;
+    const double nu = s.annulus ? AnnulusGnielinskiNusselt(re, s.pr, s.ratio, dOverL)
+                                : GnielinskiNusselt(re, s.pr, GnielinskiXi(re), dOverL);
     return nu * s.conductivity / s.d;
 }
 
 std::string GnielinskiName(const Side& s) {
-    std::string name = s.annulus ? "Gnielinski 环隙湍流（VDI G2，F=0.75·a^-0.17）"
-                                 : "Gnielinski 管内湍流（VDI G1）";
+    std::string name =
+        s.annulus ? "Gnielinski 环隙湍流（VDI G2）" : "Gnielinski 管内湍流（VDI G1）";
     if (EntranceLength(s) > 0) name += "，含入口段";
     return name;
 }
@@ -261,6 +262,20 @@ double GnielinskiNusselt(double re, double pr, double xi, double dOverL) {
 
 double AnnulusTurbulentFactor(double a) {
     return 0.75 * std::pow(a, -0.17);
+}
+
+double AnnulusGnielinskiNusselt(double re, double pr, double a, double dhOverL) {
+    // Re* tends to Re as a → 0; a gap with a ≥ 1 is refused before any film is worked.
+    double reStar = re;
+    if (a > 0 && a < 1) {
+        const double ln = std::log(a);
+        reStar = re * ((1 + a * a) * ln + 1 - a * a) / ((1 - a) * (1 - a) * ln);
+    }
+    const double xi = GnielinskiXi(reStar);
+    const double k1 = 1.07 + 900 / re - 0.63 / (1 + 10 * pr);
+    const double k = std::sqrt(xi / 8.0);
+    return xi / 8.0 * re * pr / (k1 + 12.7 * k * (std::pow(pr, 2.0 / 3.0) - 1.0)) *
+           (1.0 + std::pow(dhOverL, 2.0 / 3.0)) * AnnulusTurbulentFactor(a);
 }
 
 double PrandtlExponent(double density, bool hotFluid) {

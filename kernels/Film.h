@@ -46,10 +46,20 @@ double GnielinskiXi(double re);
 // turbulent_Gnielinski(Re 10⁵, Pr 1.2, ξ 0.0185) = 254.627, is this times 0.99.
 double GnielinskiNusselt(double re, double pr, double xi, double dOverL);
 
-// Factor of the turbulent annulus over the tube formula on d_h = D_i − d_o, heat through the
-// inner wall, the outer insulated (Gnielinski, VDI Heat Atlas, 2nd ed. 2010, G2, turbulent
-// flow): F_ann = 0.75·a^−0.17, a = d_o/D_i (0.844 at a = 0.5). Same range as the tube's.
+// Factor of the turbulent annulus, heat through the inner wall, the outer insulated
+// (Gnielinski, VDI Heat Atlas, 2nd ed. 2010, G2 §3): F_ann = 0.75·a^−0.17, a = d_o/D_i
+// (0.844 at a = 0.5).
 double AnnulusTurbulentFactor(double a);
+
+// Mean Nusselt number of turbulent flow in a concentric annulus on d_h = D_i − d_o, heat
+// through the inner wall (Gnielinski, Heat Transfer Eng. 30 (2009) 431–436; VDI Heat Atlas,
+// 2nd ed. 2010, G2 §3):
+//   Nu = (ξ/8)·Re·Pr / (k1 + 12.7·√(ξ/8)·(Pr^(2/3) − 1)) · (1 + (d_h/L)^(2/3)) · F_ann,
+//   ξ = (1.8·log10 Re* − 1.5)⁻², Re* = Re·[(1 + a²)·ln a + 1 − a²] / [(1 − a)²·ln a],
+//   k1 = 1.07 + 900/Re − 0.63/(1 + 10·Pr).
+// Range: 10⁴ ≤ Re ≤ 10⁶, 0.1 ≤ Pr ≤ 1000, as the tube's.
+// Worked value, written out from the formula: Re 10⁴, Pr 0.7, a 0.5, developed: 28.0923.
+double AnnulusGnielinskiNusselt(double re, double pr, double a, double dhOverL);
 
 // Mean Nusselt number of laminar flow in a tube at constant wall temperature, thermally and
 // hydrodynamically developing over the length L (Gnielinski, VDI Heat Atlas, 2nd ed. 2010,

@@ -266,24 +266,30 @@ private slots:
 
     // Figures worked by hand for the water-water case, with the annulus Reynolds number of
     // the annular velocity and the wall counted by its thickness: both films Gnielinski's over
-    // the total length (VDI Heat Atlas G1), the annulus's times 0.75·a^−0.17 (G2).
+    // the total length (VDI Heat Atlas G1), the annulus's in its own form (G2).
     void waterWaterByHand() {
         QVERIFY(Apply(Join({kPipes, kWaterWater, {"SlD=6"}})));
         const double Di = 0.05, d_o = 0.032, d_i = 0.026, de = Di - d_o, la = V("LaD");
-        const auto gnielinski = [la](double re, double pr, double d) {
-            const double xi = 1 / std::pow(1.8 * std::log10(re) - 1.5, 2);
-            return xi / 8 * re * pr / (1 + 12.7 * std::sqrt(xi / 8) * (std::pow(pr, 2.0 / 3) - 1)) *
+        // ξ of reXi, k1 in the denominator (1 in the tube).
+        const auto gnielinski = [la](double re, double reXi, double k1, double pr, double d) {
+            const double xi = 1 / std::pow(1.8 * std::log10(reXi) - 1.5, 2);
+            return xi / 8 * re * pr /
+                   (k1 + 12.7 * std::sqrt(xi / 8) * (std::pow(pr, 2.0 / 3) - 1)) *
                    (1 + std::pow(d / la, 2.0 / 3));
         };
         const double reR = 4 * 1 / (kPi * 0.000404 * (Di + d_o));
         const double prR = 4180 * 0.000404 / 0.668;
-        const double hr = gnielinski(reR, prR, de) * 0.75 * std::pow(d_o / Di, -0.17) * 0.668 / de;
+        const double a = d_o / Di, ln = std::log(a);
+        const double reStar = reR * ((1 + a * a) * ln + 1 - a * a) / ((1 - a) * (1 - a) * ln);
+        const double k1 = 1.07 + 900 / reR - 0.63 / (1 + 10 * prR);
+        const double hr =
+            gnielinski(reR, reStar, k1, prR, de) * 0.75 * std::pow(a, -0.17) * 0.668 / de;
         QVERIFY(Near(V("krD"), hr, 1e-4));
         QVERIFY(Near(V("UrD"), 4 / (kPi * 977.8 * (Di * Di - d_o * d_o)), 1e-4));
         const double wt = V("WtD");
         const double reT = 4 * wt / (kPi * 0.000801 * d_i);
         const double prT = 4180 * 0.000801 / 0.618;
-        const double ht = gnielinski(reT, prT, d_i) * 0.618 / d_i;
+        const double ht = gnielinski(reT, reT, 1, prT, d_i) * 0.618 / d_i;
         QVERIFY(Near(V("ktD"), ht, 1e-4));
         const double wall = d_o * (d_o - d_i) / ((d_o + d_i) * 52.34);
         const double k = 1 / (1 / hr + 0.0002 + wall + d_o / (d_i * ht) + d_o * 0.0002 / d_i);

@@ -126,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{"Gnielinski 1976, Re 1e5, Pr 1.2, xi 0.0185",
                [] { return GnielinskiNusselt(1e5, 1.2, 0.0185, 0) * (1e5 - 1000) / 1e5; },
                254.62682749359632, 1e-12},
+        // Gnielinski's annulus (VDI G2 §3) written out: Re* = 0.6758·Re, ξ(Re*) = 0.03418,
+        // k1 = 1.07 + 0.09 − 0.63/8, F_ann = 0.75·0.5^−0.17.
+        Worked{"Gnielinski annulus, Re 1e4, Pr 0.7, a 0.5",
+               [] { return AnnulusGnielinskiNusselt(1e4, 0.7, 0.5, 0); }, 28.09231, 1e-6},
         // Churchill (1977) as the fluids library documents it (fluids: Churchill_1977).
         Worked{"Churchill, Re 1e5, e/d 1e-4", [] { return ChurchillFrictionFactor(1e-4, 1e5); },
                0.018462624566280075, 1e-12},
@@ -240,7 +244,8 @@ TEST_P(RegimeSideTest, SweepRisesMonotonically) {
 }
 
 // The straight sides against VDI G1 §4.1 and G2 written out here: Gnielinski over the length,
-// ξ = (1.8·log10 Re − 1.5)⁻², the annulus on d_h = D_i − d_o times 0.75·a^−0.17. The coil takes
+// ξ = (1.8·log10 Re − 1.5)⁻², the annulus by Gnielinski's annulus form on d_h = D_i − d_o. The
+// coil takes
 // VDI G3's turbulent formula from 2.2·10⁴, ξ = 0.3164·Re^−0.25 + 0.03·(d/D)^0.5.
 TEST_P(RegimeSideTest, TurbulentCoefficients) {
     const SideCase& c = GetParam();
@@ -258,10 +263,16 @@ TEST_P(RegimeSideTest, TurbulentCoefficients) {
             EXPECT_FALSE(now.flow.usesLength);
             continue;
         }
-        const double xi = 1 / std::pow(1.8 * std::log10(re) - 1.5, 2);
-        double nu = xi / 8 * re * pr / (1 + 12.7 * std::sqrt(xi / 8) * (std::pow(pr, 2.0 / 3) - 1));
+        // The annulus: ξ of Re* = Re·[(1 + a²)·ln a + 1 − a²]/[(1 − a)²·ln a], k1 in place of 1.
+        const double a = 0.032 / 0.05, ln = std::log(a);
+        const double reXi =
+            c.annulus ? re * ((1 + a * a) * ln + 1 - a * a) / ((1 - a) * (1 - a) * ln) : re;
+        const double k1 = c.annulus ? 1.07 + 900 / re - 0.63 / (1 + 10 * pr) : 1;
+        const double xi = 1 / std::pow(1.8 * std::log10(reXi) - 1.5, 2);
+        double nu =
+            xi / 8 * re * pr / (k1 + 12.7 * std::sqrt(xi / 8) * (std::pow(pr, 2.0 / 3) - 1));
         if (c.length > 0) nu *= 1 + std::pow(d / c.length, 2.0 / 3);
-        if (c.annulus) nu *= 0.75 * std::pow(0.032 / 0.05, -0.17);
+        if (c.annulus) nu *= 0.75 * std::pow(a, -0.17);
         const double h = nu * c.conductivity / d;
         EXPECT_NEAR(now.h, h, 0.01 * h) << c.name << " at " << re;
         EXPECT_EQ(now.flow.usesLength, c.length > 0) << c.name;

@@ -59,9 +59,9 @@ TEST_F(WaterWater, GivesTheExampleResults) {
     EXPECT_FALSE(r.boundHit);
     // The figures of the example's hand check (examples/water-water.sh).
     const std::pair<Field, double> expected[] = {
-        {F::QLD, 171.174},  {F::WtD, 0.997952}, {F::KaD, 1178.43}, {F::AcD, 1.76993},
-        {F::LaD, 17.65},    {F::mD, 3},         {F::ktD, 8488.92}, {F::krD, 5149.26},
-        {F::DptD, 38292.3}, {F::AdtD, 40},
+        {F::QLD, 169.721},  {F::WtD, 0.997970}, {F::KaD, 1187.87}, {F::AcD, 1.75589},
+        {F::LaD, 17.5},     {F::mD, 3},         {F::ktD, 8489.67}, {F::krD, 5334.22},
+        {F::DptD, 38293.6}, {F::AdtD, 40},
     };
     for (const auto& [f, v] : expected)
         EXPECT_NEAR(d.SI(f), v, 1e-4 * v) << model::Name(f);
@@ -102,7 +102,7 @@ TEST_F(WaterWater, UnphysicalSolvedValueRefusedAndRecovers) {
     EXPECT_EQ(RunError(), QString());
     EXPECT_TRUE(s.incomplete.isEmpty());
     EXPECT_EQ(d.ProvenanceOf(F::WtD), Provenance::Solved);
-    EXPECT_NEAR(d.SI(F::AcD), 1.76993, 1e-4);
+    EXPECT_NEAR(d.SI(F::AcD), 1.75589, 1e-4);
 }
 
 TEST_F(WaterWater, BadNumberNamesItsField) {

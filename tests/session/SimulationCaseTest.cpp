@@ -121,7 +121,7 @@ TEST_F(SimulationCaseTest, ShippedWaterWaterCase) {
     ASSERT_TRUE(Open(s, ReadBytes(TUBALON_EXAMPLES_DIR "/water-water.cdp")));
     ASSERT_TRUE(s.State().incomplete.isEmpty());
     const double theoretical = V(Field::AcD) / (kPi * V(Field::dioD));
-    EXPECT_NEAR(theoretical, 17.60, 0.01);
+    EXPECT_NEAR(theoretical, 17.47, 0.01);
     const double qa = V(Field::QaD);
     Set({"CalTypeD=2", "mD=1", "SlD=" + Num(theoretical)});
     EXPECT_NEAR(V(Field::Tr2D), 60, 0.05);

@@ -17,8 +17,8 @@ using model::Field;
 
 namespace {
 
-// The water-water example as its script types it (QLD 171.174 W lost, WtD 0.997952 kg/s
-// solved, LaD 17.65 m).
+// The water-water example as its script types it (QLD 169.721 W lost, WtD 0.997970 kg/s
+// solved, LaD 17.5 m).
 model::CaseData WaterWater(const QStringList& more = {}) {
     engine::CaseSession s(engine::ShippedPassSettings());
     EXPECT_EQ(s.SetAll(test::ScriptAssignments("water-water") + more), QString());
@@ -76,9 +76,9 @@ TEST(Sweep, AStepAtTheCaseValueGivesTheCaseResults) {
             Sweep(*c, Request(Field::WrD, 1, 1.5, 2, {Field::WtD, Field::LaD, Field::QLD}));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_DOUBLE_EQ(rows[0].input, 1);
-        EXPECT_NEAR(rows[0].values[0], 0.997952, 1e-6);
-        EXPECT_NEAR(rows[0].values[1], 17.65, 1e-9);
-        EXPECT_NEAR(rows[0].values[2], 171.174, 1e-3);
+        EXPECT_NEAR(rows[0].values[0], 0.997970, 1e-6);
+        EXPECT_NEAR(rows[0].values[1], 17.5, 1e-9);
+        EXPECT_NEAR(rows[0].values[2], 169.721, 1e-3);
         EXPECT_DOUBLE_EQ(rows[0].values[1], d.SI(Field::LaD));
     }
 }
@@ -94,7 +94,7 @@ TEST(Sweep, AFailingStepIsToldInItsRowAndTheSweepGoesOn) {
     EXPECT_TRUE(std::isnan(rows[0].values[0]));
     EXPECT_TRUE(std::isnan(rows[0].values[1]));
     EXPECT_EQ(rows[4].message, QString());
-    EXPECT_NEAR(rows[4].values[1], 17.65, 1e-9);
+    EXPECT_NEAR(rows[4].values[1], 17.5, 1e-9);
     EXPECT_TRUE(std::isfinite(rows[3].values[1]));
     for (const SweepRow& r : rows)
         EXPECT_EQ(r.message.contains('\n'), false);

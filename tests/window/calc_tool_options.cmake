@@ -72,7 +72,7 @@ if(NOT pdf_head STREQUAL "255044462d") # "%PDF-"
   message(SEND_ERROR "sheet.pdf is no PDF: ${pdf_head}")
 endif()
 execute_process(COMMAND pdftotext -layout ${WORK}/sheet.pdf - OUTPUT_VARIABLE pdf_text RESULT_VARIABLE rc)
-foreach(re "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +17\\.6500 +m" "4\\.结构示意图"
+foreach(re "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +17\\.5000 +m" "4\\.结构示意图"
            "5\\.温度分布" "长度\\(m\\) +热流体\\(C\\)"
            "第 1 页，共 [0-9] 页")
   if(NOT rc EQUAL 0 OR NOT pdf_text MATCHES "${re}")
@@ -126,7 +126,7 @@ run("sweep with the default columns" 0 "^WrD \\[kg/s\\],QaD \\[W\\],KaD \\[W/\\(
 run("sweep of the rating case" 0 "^Tr1D \\[C\\],QaD \\[W\\],KaD \\[W/\\(m2\\.K\\)\\],CsD \\[%\\]" ""
     ${STAGE}/Examples/rating.cdp --sweep Tr1D=70:90:3)
 # A step that fails says so in its row; the others are worked.
-run("sweep through a refused flow" 0 "\n-1,,,[^\n]*质量流量[^\n]*\n;\n1,[0-9.]+,17\\.65,\n$" ""
+run("sweep through a refused flow" 0 "\n-1,,,[^\n]*质量流量[^\n]*\n;\n1,[0-9.]+,17\\.5,\n$" ""
     ${STAGE}/Examples/water-water.cdp --sweep WrD=-1:1:3 --columns WtD,LaD)
 run("sweep with five columns" 2 "" "结果列要有 1 到 4 个，现为 5 个" ${STAGE}/Examples/water-water.cdp
     --sweep WrD=1:2:3 --columns QaD,KaD,LaD,DpsD,DptD)
@@ -262,20 +262,20 @@ run("help" 0 "usage: tubalon-calc \\[CASE\\.cdp\\]" "" --help)
 
 # --- simulation and the temperature profile -------------------------------------------------
 # The shipped water-water design as one pass of its theoretical length AcD / (pi dioD) =
-# 1.76965 / (pi x 0.032) = 17.6030 m: its outlets 60 and 40 C come back (within 0.05 K).
+# 1.75589 / (pi x 0.032) = 17.4660 m: its outlets 60 and 40 C come back (within 0.05 K).
 set(ww ${STAGE}/Examples/water-water.cdp)
 run("simulate the design's length" 0
     "Tr2D\t(59\\.9[5-9]|60\\.0[0-4])[0-9]*\tC\tsolved\n;Tt2D\t(39\\.9[5-9]|40\\.0[0-4])[0-9]*\tC\tsolved\n;CalTypeD\t模拟型\n"
-    "" ${ww} --set CalTypeD=2 --set mD=1 --set SlD=17.603 --profile p.csv)
+    "" ${ww} --set CalTypeD=2 --set mD=1 --set SlD=17.466 --profile p.csv)
 file(STRINGS ${WORK}/p.csv csv ENCODING UTF-8)
 list(LENGTH csv points)
 list(GET csv 0 head)
 list(GET csv 1 first)
 list(GET csv -1 last)
-# 21 steps and the pass ends at 17.603 m: none inside but the one pass.
+# 21 steps and the pass ends at 17.466 m: none inside but the one pass.
 if(NOT head STREQUAL "长度/m,热流体/°C,冷流体/°C,内管壁温/°C,管程,程末" OR points LESS 12
    OR NOT first MATCHES "^0\\.000000,80\\.000000,"
-   OR NOT last MATCHES "^17\\.603[0-9]*,(59\\.9[5-9]|60\\.0[0-4])[0-9]*,20\\.000000,")
+   OR NOT last MATCHES "^17\\.466[0-9]*,(59\\.9[5-9]|60\\.0[0-4])[0-9]*,20\\.000000,")
   message(SEND_ERROR "p.csv: ${points} lines\n${head}\n${first}\n${last}")
 endif()
 # Four passes of 6 m: the hot water leaves cooler, the cold water warmer, more heat moves.
