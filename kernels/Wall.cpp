@@ -4,7 +4,10 @@
 #include "kernels/Kettle.h"
 #include "model/RootFinder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tubalon::kernel {
 
@@ -29,7 +32,8 @@ constexpr double kGravity = 9.80665;                // m/s², standard gravity
 // Sutherland's law: a·(T/T_0)^1.5·(T_0 + S)/(T + S).
 double Sutherland(double a, double s, double t) {
     constexpr double t0 = 273;
-    return a * std::pow(t / t0, 1.5) * (t0 + s) / (t + s);
+    const double r = t / t0;
+    return a * r * std::sqrt(r) * (t0 + s) / (t + s);
 }
 
 } // namespace
@@ -64,13 +68,15 @@ double NaturalSurfaceCoefficient(double diameter, double height, double emissivi
     const double nu = air.viscosity / air.density;
     const double pr = air.heatCapacity * air.viscosity / air.conductivity;
     const double ra =
-        kGravity * air.expansion * std::fabs(t - ta) * std::pow(length, 3) / (nu * nu) * pr;
+        kGravity * air.expansion * std::fabs(t - ta) * length * length * length / (nu * nu) * pr;
     const double nusselt =
         height > 0 ? ChurchillChuVerticalNusselt(ra, pr) : ChurchillChuHorizontalNusselt(ra, pr);
     return nusselt * air.conductivity / length + RadiationCoefficient(emissivity, t, ta);
 }
 
-InsulationOut InsulationSurface(const InsulationIn& in) {
+namespace {
+
+InsulationOut SolveInsulationSurface(const InsulationIn& in) {
     constexpr const char* what = "保温外壁温";
     const double dO = in.outerOuter, dI = in.outerInner, delta = in.thickness;
     RequirePositive(what, "外管外径", dO);
@@ -120,20 +126,24 @@ InsulationOut InsulationSurface(const InsulationIn& in) {
         root.x = tm;
     } else {
         // The surface at t = ta + x·(tm − ta), 0 < x < 1: what reaches it from the annulus less
-        // what it gives to the air falls with x, and is concave, so Newton from the annulus's
-        // end comes down to the root without passing it.
+        // what it gives to the air falls with x, and is concave, so Newton from above the root
+        // comes down to it without passing it. The coefficient grows with |t − ta| from its
+        // radiation alone at t = ta, so x = A/(A + h(ta)·S) lies above the root, and close.
         const double span = tm - in.ta;
+        const double a = dO * k1;
         auto f = [&](double x) {
             const double t = in.ta + x * span;
-            return dO * k1 * (1 - x) - coefficient(t) * surface * x;
+            return a * (1 - x) - coefficient(t) * surface * x;
         };
+        const double start = std::min(
+            1 - 1e-6, a / (a + RadiationCoefficient(in.emissivity, in.ta, in.ta) * surface));
         model::NewtonOptions o;
         o.step = 1e-9;
         o.tolerance = 1e-12;
         o.maxRounds = kMaxRounds;
         o.lower = 0;
         o.upper = 1;
-        root = model::FindRoot(f, 1 - 1e-6, o);
+        root = model::FindRoot(f, start, o);
         root.x = in.ta + root.x * span;
     }
     if (root.error == model::RootError::NoConvergence)
@@ -149,6 +159,16 @@ InsulationOut InsulationSurface(const InsulationIn& in) {
     out.resistance = r;
     out.kl = CheckResult("环境膜系数", 1.0 / (dO / (hl * surface) + r));
     out.twa = CheckResult("管外表壁温", tm - (tm - in.ta) * out.kl * r2);
+    return out;
+}
+
+} // namespace
+
+InsulationOut InsulationSurface(const InsulationIn& in) {
+    thread_local std::optional<std::pair<InsulationIn, InsulationOut>> last;
+    if (last && last->first == in) return last->second;
+    const InsulationOut out = SolveInsulationSurface(in);
+    last.emplace(in, out);
     return out;
 }
 

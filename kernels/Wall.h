@@ -74,6 +74,7 @@ struct InsulationIn {
     bool original = false;             // "传热计算方法" 1
     double emissivity = 0.9;           // EmsD, of the outer surface
     double height = 0; // a standing kettle's jacketed height, m; 0: a horizontal cylinder
+    bool operator==(const InsulationIn&) const = default;
 };
 struct InsulationOut {
     double tw = 0;         // insulation surface temperature, °C
@@ -82,6 +83,8 @@ struct InsulationOut {
     double resistance = 0; // R, annulus fluid to insulation surface, m²·K/W
     int rounds = 0;
 };
+// The last answer is kept per thread: a calculation asks again with the same inputs in each
+// pass.
 InsulationOut InsulationSurface(const InsulationIn& in);
 
 // Step 10. Needs RsD dioD doiD diiD krD ktD RtD (doiD is not read). Result → KaD,
