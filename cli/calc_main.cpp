@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     const bool written = out.status() == QTextStream::Ok;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written) {
         const int error = errno;
-        err << QStringLiteral("tubalon-calc：无法写出标准输出（%1），输出不完整。")
+        err << QStringLiteral("[write-failed] tubalon-calc：无法写出标准输出（%1），输出不完整。")
                    .arg(QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO)))
             << '\n';
         err.flush();

@@ -299,13 +299,14 @@ void CaseSession::CheckDiameters() {
             v[i] = *x;
         }
         bool failed = false;
-        const auto fail = [&](const QString& text) {
-            Tell(Kind::Warning, QStringLiteral("Tubalon"), text);
+        // Each message names the larger diameter of its pair.
+        const auto fail = [&](Field f, const QString& text) {
+            Tell(Kind::Warning, QStringLiteral("Tubalon"), text, QStringLiteral("diameters"), f);
             failed = true;
         };
-        if (!(v[0] > v[1])) fail(QStringLiteral("外管：外径必须大于内径！"));
-        if (!(v[1] > v[2])) fail(QStringLiteral("外管内径必须大于内管外径！"));
-        if (!(v[2] > v[3])) fail(QStringLiteral("内管：外径必须大于内径！"));
+        if (!(v[0] > v[1])) fail(Field::dooD, QStringLiteral("外管：外径必须大于内径！"));
+        if (!(v[1] > v[2])) fail(Field::doiD, QStringLiteral("外管内径必须大于内管外径！"));
+        if (!(v[2] > v[3])) fail(Field::dioD, QStringLiteral("内管：外径必须大于内径！"));
         if (failed) {
             if (leaving_) sendBack_ = SendBack{*leaving_, false};
             return;
@@ -320,7 +321,8 @@ void CaseSession::CheckPitch() {
         if (!v) return;
         if (*v < 1) {
             sendBack_ = SendBack{Field::DspD, false};
-            Tell(Kind::Warning, QStringLiteral("Tubalon"), QStringLiteral("不能小于1.0 !"));
+            Tell(Kind::Warning, QStringLiteral("Tubalon"), QStringLiteral("不能小于1.0 !"),
+                 QStringLiteral("pitch"), Field::DspD);
             return;
         }
     }
@@ -381,11 +383,11 @@ void CaseSession::Calculate() {
     // What the call had to say, each message once: the warnings of its steps, then the error
     // that ended it.
     for (const QString& warning : state_.warnings)
-        Tell(Kind::Warning, QStringLiteral("警告"), warning);
+        Tell(Kind::Warning, QStringLiteral("警告"), warning, QStringLiteral("calc-warning"));
     if (badNumber)
         ReportBadNumber(badNumberField, error);
     else if (!error.isEmpty())
-        Tell(Kind::Error, QStringLiteral("Tubalon"), error);
+        Tell(Kind::Error, QStringLiteral("Tubalon"), error, QStringLiteral("calc-error"));
 }
 
 void CaseSession::ReviewInputs(const QString& intro) {
@@ -394,7 +396,8 @@ void CaseSession::ReviewInputs(const QString& intro) {
     for (const InputIssue& i : issues)
         told_[m::Index(i.field)] = ToldKey(d_, i.field);
     if (!issues.isEmpty())
-        Tell(Kind::Warning, QStringLiteral("Tubalon"), intro + QChar('\n') + Joined(issues));
+        Tell(Kind::Warning, QStringLiteral("Tubalon"), intro + QChar('\n') + Joined(issues),
+             QStringLiteral("implausible"), issues.front().field);
 }
 
 std::optional<Field> CaseSession::GuardInputs() {
@@ -412,7 +415,8 @@ std::optional<Field> CaseSession::GuardInputs() {
     told_ = told;
     if (!fresh.isEmpty())
         Tell(Kind::Warning, QStringLiteral("Tubalon"),
-             Joined(fresh) + (refused ? QStringLiteral("\n改正之前不进行计算。") : QString()));
+             Joined(fresh) + (refused ? QStringLiteral("\n改正之前不进行计算。") : QString()),
+             QStringLiteral("implausible"), refused.value_or(fresh.front().field));
     return refused;
 }
 
@@ -420,7 +424,8 @@ void CaseSession::ReportBadNumber(std::optional<Field> f, const QString& message
     if (f && f == badField_) return; // told once since its last edit
     badField_ = f;
     badText_ = f ? std::string(d_.Text(*f)) : std::string();
-    Tell(Kind::Error, QStringLiteral("Tubalon"), message);
+    Tell(Kind::Error, QStringLiteral("Tubalon"), message, QStringLiteral("bad-number"),
+         f.value_or(Field::Count));
     if (f && d_.Enabled(*f) && !d_.ReadOnly(*f)) sendBack_ = SendBack{*f, true};
 }
 
@@ -428,8 +433,9 @@ void CaseSession::NoteTextChanges() {
     if (badField_ && d_.Text(*badField_) != badText_) badField_.reset();
 }
 
-void CaseSession::Tell(Kind kind, const QString& title, const QString& text) {
-    messages_.push_back({kind, title, text});
+void CaseSession::Tell(Kind kind, const QString& title, const QString& text, const QString& code,
+                       Field field) {
+    messages_.push_back({kind, title, text, code, field});
 }
 
 model::Progress CaseSession::Progress() const {

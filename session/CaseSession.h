@@ -23,6 +23,10 @@ struct SessionMessage {
     Kind kind = Kind::Information;
     QString title;
     QString text;
+    // What it is about, for a program reading it: "diameters", "pitch", "calc-warning",
+    // "calc-error", "implausible", "bad-number"; and the field concerned, Count for none.
+    QString code;
+    Field field = Field::Count;
     bool operator==(const SessionMessage&) const = default;
 };
 
@@ -119,7 +123,8 @@ private:
     void ReportBadNumber(std::optional<Field> f, const QString& message);
     // Tells the implausible inputs not told yet; the first refused field, if any.
     std::optional<Field> GuardInputs();
-    void Tell(SessionMessage::Kind kind, const QString& title, const QString& text);
+    void Tell(SessionMessage::Kind kind, const QString& title, const QString& text,
+              const QString& code, Field field = Field::Count);
     // A changed text of the field whose bad number was told lets it be told again.
     void NoteTextChanges();
 

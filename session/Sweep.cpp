@@ -108,10 +108,7 @@ QString CheckSweep(const CaseData& d, const SweepRequest& r) {
     if (!std::isfinite((r.to - r.from) / (r.steps - 1)))
         return Refused(QStringLiteral("从 %1 到 %2 的步长超出了数的表示范围，请缩小起止值的差。")
                            .arg(QString::number(r.from, 'g', 15), QString::number(r.to, 'g', 15)));
-    if (r.columns.empty() || r.columns.size() > kMaxSweepColumns)
-        return Refused(QStringLiteral("结果列要有 1 到 %1 个，现为 %2 个。")
-                           .arg(kMaxSweepColumns)
-                           .arg(r.columns.size()));
+    if (r.columns.empty()) return Refused(QStringLiteral("至少要有 1 个结果列，现为 0 个。"));
     for (std::size_t i = 0; i < r.columns.size(); ++i) {
         const Field c = r.columns[i];
         if (c >= Field::Count) return Refused(QStringLiteral("结果列中有未知的字段。"));
@@ -153,7 +150,7 @@ std::vector<SweepRow> RunSweep(const CaseData& d, const SweepRequest& r,
         if (!s.Refusal().isEmpty() && !row.message.contains(s.Refusal()))
             row.message = s.Refusal() + QStringLiteral("；") + row.message;
         // Without a pass the fields hold the given case's results, which are not this step's.
-        row.values.fill(nan);
+        row.values.assign(r.columns.size(), nan);
         if (s.PassRan())
             for (std::size_t c = 0; c < r.columns.size(); ++c)
                 row.values[c] = s.Data().Value(r.columns[c]).value_or(nan);

@@ -8,13 +8,13 @@
 #include "engine/Pass.h"
 
 #include <QString>
-#include <array>
 #include <functional>
 #include <vector>
 
 namespace tubalon::engine {
 
 inline constexpr int kMaxSweepSteps = 100000;
+// Result columns the window's sweep page offers; a sweep itself takes any number.
 inline constexpr int kMaxSweepColumns = 4;
 
 struct SweepRequest {
@@ -27,7 +27,7 @@ struct SweepRequest {
 struct SweepRow {
     double input = 0; // SI value the field took
     // SI values of the columns in request order; NaN where the field holds no value.
-    std::array<double, kMaxSweepColumns> values{};
+    std::vector<double> values;
     // What the step had to say (refusals, warnings, the error that ended it, why it did not
     // complete), one line; empty when it completed without a word.
     QString message;

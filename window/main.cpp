@@ -1,6 +1,7 @@
 // Tubalon: one running copy per user, one main window. "tubalon CASE.cdp" opens the case;
 // a second start hands its case to the running copy and raises its window.
-// "tubalon --screenshot FILE.png [CASE.cdp]" saves a picture of the window and ends.
+// "tubalon --screenshot FILE.png [CASE.cdp]" saves a picture of the window and ends;
+// "--help" and "--version" answer without a display.
 #include "window/MainWindow.h"
 #include "window/SingleInstance.h"
 #include "window/Startup.h"
@@ -11,8 +12,26 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
+
+static const char* const kUsage =
+    "usage: tubalon [CASE.cdp]\n"
+    "       tubalon --screenshot FILE.png [CASE.cdp]\n"
+    "       tubalon --help | --version\n"
+    "Opens the case in the main window; a running copy is handed the case and raised.\n"
+    "--screenshot saves a picture of the window and ends.\n"
+    "Without a display, tubalon-calc works cases from the command line (tubalon-calc --help).\n";
 
 int main(int argc, char** argv) {
+    // Answered before the application object: no display is needed.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("tubalon " TUBALON_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tubalon");
     if (const QStringList args = QApplication::arguments();

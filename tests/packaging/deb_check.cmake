@@ -9,7 +9,8 @@ file(GLOB deb ${WORK}/tubalon_*.deb)
 if(NOT rc EQUAL 0 OR NOT deb)
   message(FATAL_ERROR "cpack failed: ${out}${err}")
 endif()
-execute_process(COMMAND dpkg-deb -f ${deb} Package Depends Section OUTPUT_VARIABLE fields)
+execute_process(COMMAND dpkg-deb -f ${deb} Package Depends Section Suggests Recommends
+                OUTPUT_VARIABLE fields)
 foreach(want "Package: tubalon" "libqt6widgets6" "libqt6gui6" "libqt6sql6 " "libqt6printsupport6"
              "libqt6sql6-sqlite" "qt6-translations-l10n" "fonts-wqy-zenhei | fonts-noto-cjk")
   string(FIND "${fields}" "${want}" at)
@@ -17,13 +18,19 @@ foreach(want "Package: tubalon" "libqt6widgets6" "libqt6gui6" "libqt6sql6 " "lib
     message(FATAL_ERROR "package fields lack '${want}':\n${fields}")
   endif()
 endforeach()
+# The Wayland plugin is suggested, not recommended: X11 and XWayland need none.
+if(NOT fields MATCHES "Suggests: qt6-wayland" OR fields MATCHES "Recommends:")
+  message(FATAL_ERROR "qt6-wayland should be suggested only:\n${fields}")
+endif()
 execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE files)
 foreach(want "./usr/bin/tubalon -> ../lib/tubalon/bin/tubalon"
              "./usr/bin/tubalon-calc -> ../lib/tubalon/bin/tubalon-calc"
              "./usr/lib/tubalon/bin/tubalon-calc" "./usr/lib/tubalon/Data/Piples.db"
              "./usr/lib/tubalon/bin/PropLib.cds" "./usr/share/applications/tubalon.desktop"
              "./usr/share/mime/packages/tubalon.xml"
-             "./usr/share/icons/hicolor/scalable/apps/tubalon.svg")
+             "./usr/share/icons/hicolor/scalable/apps/tubalon.svg"
+             "./usr/share/man/man1/tubalon.1.gz" "./usr/share/man/man1/tubalon-calc.1.gz"
+             "./usr/share/doc/tubalon/copyright" "./usr/share/doc/tubalon/changelog.Debian.gz")
   string(FIND "${files}" "${want}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "package lacks ${want}:\n${files}")

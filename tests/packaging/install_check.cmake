@@ -12,7 +12,9 @@ foreach(f lib/tubalon/bin/tubalon lib/tubalon/bin/tubalon-calc lib/tubalon/bin/P
           lib/tubalon/Data/Piples.db lib/tubalon/Doc/Manual.html lib/tubalon/blank.dpt
           lib/tubalon/Examples/water-water.cdp share/applications/tubalon.desktop
           share/mime/packages/tubalon.xml share/icons/hicolor/scalable/apps/tubalon.svg
-          share/icons/hicolor/48x48/apps/tubalon.png)
+          share/icons/hicolor/48x48/apps/tubalon.png share/man/man1/tubalon.1.gz
+          share/man/man1/tubalon-calc.1.gz share/doc/tubalon/copyright
+          share/doc/tubalon/changelog.Debian.gz)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -113,3 +115,12 @@ if(uid STREQUAL "0" AND setpriv)
     endif()
   endforeach()
 endif()
+# The manual pages and the changelog are gzip files without a name or time stamp (gzip -n):
+# the method byte 08, the flags 00 and a zero time.
+foreach(f share/man/man1/tubalon.1.gz share/man/man1/tubalon-calc.1.gz
+          share/doc/tubalon/changelog.Debian.gz)
+  file(READ ${prefix}/${f} head LIMIT 8 HEX)
+  if(NOT head STREQUAL "1f8b080000000000")
+    message(FATAL_ERROR "${f} is no gzip file without name and time: ${head}")
+  endif()
+endforeach()

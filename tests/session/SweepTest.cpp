@@ -139,11 +139,7 @@ TEST(Sweep, RefusesWhatCannotBeStepped) {
         {"infinity", Request(Field::WrD, 1, HUGE_VAL, 3, {Field::LaD}), "有限的数"},
         {"one step", Request(Field::WrD, 1, 2, 1, {Field::LaD}), "步数必须在 2 到 100000 之间"},
         {"too many steps", Request(Field::WrD, 1, 2, 100001, {Field::LaD}), "现为 100001"},
-        {"no column", Request(Field::WrD, 1, 2, 3, {}), "结果列要有 1 到 4 个，现为 0 个"},
-        {"five columns",
-         Request(Field::WrD, 1, 2, 3,
-                 {Field::LaD, Field::KaD, Field::QaD, Field::DpsD, Field::DptD}),
-         "现为 5 个"},
+        {"no column", Request(Field::WrD, 1, 2, 3, {}), "至少要有 1 个结果列，现为 0 个"},
         {"a column twice", Request(Field::WrD, 1, 2, 3, {Field::LaD, Field::KaD, Field::LaD}),
          "（LaD）重复了"},
         {"the input as a column", Request(Field::WrD, 1, 2, 3, {Field::WrD}),
@@ -162,6 +158,27 @@ TEST(Sweep, RefusesWhatCannotBeStepped) {
         EXPECT_THROW(Sweep(d, c.request), Error);
     }
     EXPECT_EQ(engine::CheckSweep(d, Request(Field::WrD, 1, 2, 2, {Field::LaD})), QString());
+}
+
+TEST(Sweep, TakesAnyNumberOfColumns) {
+    const model::CaseData d = WaterWater();
+    const std::vector<Field> columns = {Field::LaD,  Field::KaD, Field::QaD, Field::DpsD,
+                                        Field::DptD, Field::AcD, Field::WtD, Field::UrD};
+    const SweepRequest r = Request(Field::WrD, 1, 2, 2, columns);
+    EXPECT_EQ(engine::CheckSweep(d, r), QString());
+    const std::vector<SweepRow> rows = Sweep(d, r);
+    ASSERT_EQ(rows.size(), 2u);
+    // Each column holds what a sweep of that column alone gives.
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::vector<SweepRow> alone = Sweep(d, Request(Field::WrD, 1, 2, 2, {columns[c]}));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].values.size(), columns.size());
+            EXPECT_TRUE(std::isfinite(rows[i].values[c])) << model::Name(columns[c]);
+            EXPECT_EQ(rows[i].values[c], alone[i].values[0]) << model::Name(columns[c]);
+        }
+    }
+    // The header: the input, eight columns, the message.
+    EXPECT_EQ(engine::SweepCsv(r, rows).section('\n', 0, 0).count(','), 9);
 }
 
 TEST(Sweep, OffersTheCaseInputsOnly) {

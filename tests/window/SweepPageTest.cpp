@@ -159,7 +159,7 @@ private slots:
         QTest::newRow("overflow") << "1"
                                   << "1e999" << 1 << "参数分析：终止值：“1e999” 超出了数值的范围";
         QTest::newRow("no result") << "1"
-                                   << "2" << 0 << "参数分析：结果列要有 1 到 4 个，现为 0 个。";
+                                   << "2" << 0 << "参数分析：至少要有 1 个结果列，现为 0 个。";
     }
     void badValuesAreRefusedAndKept() {
         QFETCH(QString, from);

@@ -20,9 +20,10 @@ execute_process(COMMAND ${TOOL} --set ShapeD=7 RESULT_VARIABLE rc OUTPUT_QUIET E
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "bad index should exit 2, got ${rc}")
 endif()
-# A letter in a field is reported by the field's caption (exit 1: a message was shown).
+# A letter in a field is reported by the field's caption after its code (exit 1: a message was
+# shown).
 execute_process(COMMAND ${TOOL} --json --set WrD=abc RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT out MATCHES "\"si\": null" OR NOT err STREQUAL "质量流量：“abc” 不是有效的数字\n")
+if(NOT rc EQUAL 1 OR NOT out MATCHES "\"si\": null" OR NOT err STREQUAL "[bad-number] 质量流量：“abc” 不是有效的数字\n")
   message(FATAL_ERROR "json of a non-number: ${rc} ${out} ${err}")
 endif()
 # Exact factors: 1 kg/s is 3600 kg/h.

@@ -128,8 +128,12 @@ run("sweep of the rating case" 0 "^Tr1D \\[C\\],QaD \\[W\\],KaD \\[W/\\(m2\\.K\\
 # A step that fails says so in its row; the others are worked.
 run("sweep through a refused flow" 0 "\n-1,,,[^\n]*质量流量[^\n]*\n;\n1,[0-9.]+,17\\.5,\n$" ""
     ${STAGE}/Examples/water-water.cdp --sweep WrD=-1:1:3 --columns WtD,LaD)
-run("sweep with five columns" 2 "" "结果列要有 1 到 4 个，现为 5 个" ${STAGE}/Examples/water-water.cdp
-    --sweep WrD=1:2:3 --columns QaD,KaD,LaD,DpsD,DptD)
+# Any number of columns: seven here, each row the input, seven values and an empty message.
+set(v ",[-+0-9.e]+")
+set(seven "${v}${v}${v}${v}${v}${v}${v}")
+run("sweep with seven columns" 0
+    "^WrD \\[kg/s\\],QaD \\[W\\],KaD \\[W/\\(m2\\.K\\)\\],LaD \\[m\\],DpsD \\[Pa\\],DptD \\[Pa\\],AcD \\[m2\\],UrD \\[m/s\\],message\n1${seven},\n1\\.5${seven},\n2${seven},\n$"
+    "" ${STAGE}/Examples/water-water.cdp --sweep WrD=1:2:3 --columns QaD,KaD,LaD,DpsD,DptD,AcD,UrD)
 run("sweep with an unknown column" 2 "" "没有名为“Nope”的数值字段" ${STAGE}/Examples/water-water.cdp
     --sweep WrD=1:2:3 --columns LaD,Nope)
 
@@ -147,11 +151,22 @@ foreach(f ${shipped})
 endforeach()
 
 # --- formula and property library ---------------------------------------------------------
-run("eval" 0 "^40\n0\n" "" --eval "2*t")
-run("eval with a value" 0 "^7\n0\n" "" --eval "t+x" --value t=3 --value x=4)
-run("eval of a bad formula" 1 "^.*\n[1-9][0-9]*\n" "" --eval "2*(t")
-run("eval of 1.E3" 0 "^1000\n0\n" "" --eval "1.E3")
-run("eval of a quoted text" 0 "^2\n0\n" "" --eval "LENGTH('a b')")
+# The value alone on one line; a formula that cannot be evaluated says why, on one line.
+run("eval" 0 "^40\n$" "" --eval "2*t")
+run("eval with a value" 0 "^7\n$" "" --eval "t+x" --value t=3 --value x=4)
+run("eval of 1.E3" 0 "^1000\n$" "" --eval "1.E3")
+run("eval of a quoted text" 0 "^2\n$" "" --eval "LENGTH('a b')")
+foreach(failing
+    "a bad formula|2*(t|^\\[unbalanced-parentheses\\] 公式“2\\*\\(t”无法计算：括号不匹配。\n$"
+    "division by zero|1/(t-20)|^\\[division-by-zero\\] 公式“1/\\(t-20\\)”无法计算：除数为零。\n$"
+    "an unknown name|2*x|^\\[unknown-function\\] [^\n]*未知的函数或变量。\n$"
+    "a root of a negative number|SQRT(0-t)|^\\[square-root-domain\\] [^\n]*\n$")
+  string(REPLACE "|" ";" parts "${failing}")
+  list(GET parts 0 name)
+  list(GET parts 1 formula)
+  list(GET parts 2 err_re)
+  run("eval of ${name}" 1 "" "${err_re}" --eval "${formula}")
+endforeach()
 run("list" 0 "001\t水\tWater\n" "" --list)
 run("props of water" 0 "^Cp=4[01][0-9][0-9][.0-9]*\nMD=99[0-9][.0-9]*\nVI=" "" --props 001
     --value t=20 --value p=100)
@@ -203,7 +218,7 @@ foreach(refusal
     "save onto a folder|Cannot create file \"folder.cdp\"|basic.cdp,--save,folder.cdp"
     "diagram into a missing folder|Cannot create file \"missing/x.bmp\"|basic.cdp,--diagram,missing/x.bmp"
     "pdf into a missing folder|Cannot create file \"missing/x.pdf\"|basic.cdp,--pdf,missing/x.pdf"
-    "pdf without a name|--pdf needs an argument|basic.cdp,--pdf"
+    "pdf without a name|\\[missing-argument\\] --pdf 后面缺少参数|basic.cdp,--pdf"
     "sweep without NAME=FROM:TO:STEPS|参数分析：应写成 名称=起始值:终止值:步数|basic.cdp,--sweep,WrD"
     "sweep of an unknown field|没有名为“NoSuchD”的数值字段|basic.cdp,--sweep,NoSuchD=1:2:3"
     "sweep of a result|总管长（LaD）是计算结果|basic.cdp,--sweep,LaD=1:2:3"
@@ -213,22 +228,28 @@ foreach(refusal
     "sweep of one step|步数必须是 2 到 100000 之间的整数|basic.cdp,--sweep,WrD=1:2:1"
     "sweep of too many steps|“100001”不是|basic.cdp,--sweep,WrD=1:2:100001"
     "sweep of a step beyond the numbers|的步长超出了数的表示范围|basic.cdp,--sweep,WrD=1.7e308:-1.7e308:5"
-    "sweep and json|--sweep excludes --report and --json|basic.cdp,--sweep,WrD=1:2:3,--json"
-    "columns without a sweep|--columns needs --sweep|basic.cdp,--columns,LaD"
-    "save without a name|--save needs an argument|basic.cdp,--save"
-    "diagram without a name|--diagram needs an argument|--diagram"
-    "screenshot, the program's own|tubalon --screenshot FILE.png|basic.cdp,--screenshot,x.png"
-    "set without a value|--set needs NAME=VALUE|--set,WrD"
-    "set at the end|--set needs an argument|--set"
-    "unknown control|unknown control: NoSuchD|--set,NoSuchD=1"
-    "disabled control|disabled: DrvD|--set,DrvD=1"
-    "report and json|exclude each other|--report,--json"
-    "case file not first|must come first|--json,basic.cdp"
-    "unknown option|unknown option '--bogus'|--bogus"
-    "eval without a text|缺少公式|--eval"
-    "eval with a stray word|无效的参数: 2|--eval,1,2"
-    "props of an unknown record|999|--props,999"
-    "list with an argument|无效的参数: x|--list,x")
+    "sweep and json|\\[conflicting-options\\] --sweep 不能与 --report 或 --json 同时使用|basic.cdp,--sweep,WrD=1:2:3,--json"
+    "columns without a sweep|\\[conflicting-options\\] --columns 只能与 --sweep 一起使用|basic.cdp,--columns,LaD"
+    "save without a name|\\[missing-argument\\] --save 后面缺少参数|basic.cdp,--save"
+    "diagram without a name|\\[missing-argument\\] --diagram 后面缺少参数|--diagram"
+    "screenshot, the program's own|\\[window-option\\] .*tubalon --screenshot FILE.png|basic.cdp,--screenshot,x.png"
+    "set without a value|\\[bad-assignment\\] --set 应写成 名称=值，“WrD”不是|--set,WrD"
+    "set at the end|\\[missing-argument\\] --set 后面缺少参数|--set"
+    "unknown control|\\[unknown-field\\] 没有名为“NoSuchD”的字段或控件|--set,NoSuchD=1"
+    "disabled control|\\[disabled\\] .*（DrvD）在当前的设置下不可用|--set,DrvD=1"
+    "read-only control|\\[read-only\\] 总管长（LaD）是计算结果，不能给定|--set,LaD=3"
+    "list value no item|\\[bad-item\\] “14”不是要求富余度（CsminD）的选项；可选：-30、-20|--set,CsminD=14"
+    "list index beyond the items|\\[bad-item\\] “#14”不是|--set,CsminD=#14"
+    "unit no item|\\[bad-item\\] “kg/min”不是质量流量的单位（WrU）的选项|--set,WrU=kg/min"
+    "check box neither 1 nor 0|\\[bad-value\\] 管径自动计算（CBAuto）只能是 1|--set,CBAuto=yes"
+    "fields with an argument|\\[unknown-option\\] --fields 之后只能跟 --json|--fields,x"
+    "report and json|\\[conflicting-options\\] --report 和 --json 不能同时使用|--report,--json"
+    "case file not first|\\[case-not-first\\] 项目文件必须写在最前面：“basic.cdp”|--json,basic.cdp"
+    "unknown option|\\[unknown-option\\] 未知的选项“--bogus”|--bogus"
+    "eval without a text|\\[bad-argument\\] 缺少公式|--eval"
+    "eval with a stray word|\\[bad-argument\\] 无效的参数: 2|--eval,1,2"
+    "props of an unknown record|\\[unknown-record\\] 物性库中没有流水号为“999”的记录|--props,999"
+    "list with an argument|\\[bad-argument\\] 无效的参数: x|--list,x")
   string(REPLACE "|" ";" parts "${refusal}")
   list(GET parts 0 name)
   list(GET parts 1 err_re)
@@ -239,7 +260,7 @@ endforeach()
 # An empty argument (cannot go through run(): an empty list element is dropped).
 execute_process(COMMAND ${TOOL} "" --report WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT got EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "the case file name is empty")
+if(NOT got EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "\\[empty-name\\] 项目文件名为空")
   message(SEND_ERROR "empty case name: exit ${got}\n${out}\n${err}")
 endif()
 if(NOT IS_DIRECTORY ${WORK}/folder.cdp)
@@ -259,6 +280,97 @@ run("pass length of 1e-300 m" 1 "SlD\t1e-300\tm\tinput\n" "单程管长：1e-300
     --set SlD=1e-300)
 run("fouling of 1e10" 1 "RsD\t1e10\t" "污垢热阻：1e10 m2.K/W 大于 0.1" ${basic} --set RsD=1e10)
 run("help" 0 "usage: tubalon-calc \\[CASE\\.cdp\\]" "" --help)
+
+# --- list values: an item's text, else a whole number as the index, #N always the index ----
+# "name|assignment|the table's line": the margin list's items are "-30" "-20" "-10" "-5" "0"
+# "5" "10" ... "60", so "10" is the item 10 %, "3" (no item) index 3, "#4" index 4.
+foreach(pick
+    "item text 10|CsminD=10|CsminD\t10\n"
+    "item text 0|CsminD=0|CsminD\t0\n"
+    "item text -5|CsminD=-5|CsminD\t-5\n"
+    "index 3|CsminD=3|CsminD\t-5\n"
+    "index #3|CsminD=#3|CsminD\t-5\n"
+    "index #0|CsminD=#0|CsminD\t-30\n"
+    "index #10|CsminD=#10|CsminD\t30\n"
+    "shape by its text|ShapeD=螺旋套管|ShapeD\t螺旋套管\n"
+    "mode by its index|CalTypeD=1|CalTypeD\t校核型\n"
+    "material by its name|SmD=不锈钢|SmD\t不锈钢 +\\|"
+    "unit by its name|WrU=kg/h|WrD\t3600\tkg/h\t"
+    "unit by its index|WrU=#2|WrD\t3\\.6\tt/h\t"
+    "flow by its text|FlowType=并流|FlowType\t并流\n")
+  string(REPLACE "|" ";" parts "${pick}")
+  list(GET parts 0 name)
+  list(GET parts 1 assignment)
+  list(GET parts 2 out_re)
+  run("list value, ${name}" 0 "${out_re}" "" ${basic} --set ${assignment})
+endforeach()
+# The margin picked by its text is the margin the design is sized with: 10 % (the length
+# rounded up gives a little more), where index 10 would be 30 %.
+run("a 10 % margin in the JSON" 0 "\"ok\": true" "" ${STAGE}/Examples/water-water.cdp
+    --set CsminD=10 --json)
+string(JSON margin GET "${last_out}" CsminD text)
+string(JSON achieved GET "${last_out}" CsD text)
+if(NOT margin STREQUAL "10" OR NOT achieved MATCHES "^10\\.[0-9]+$")
+  message(SEND_ERROR "CsminD=10 picked the margin '${margin}' and sized with ${achieved} %")
+endif()
+
+# --- JSON: ok, messages and warnings as {code, field, text} ------------------------------
+run("json of a clean run" 0 "\"ok\": true" "" ${STAGE}/Examples/water-water.cdp --json)
+foreach(key messages warnings)
+  string(JSON n LENGTH "${last_out}" ${key})
+  if(NOT n EQUAL 0)
+    message(SEND_ERROR "a clean run has ${n} ${key}:\n${last_out}")
+  endif()
+endforeach()
+# "name|exit status|code|field|arguments": the first message or warning, as told.
+foreach(said
+    "a diameter message|1|messages|diameters|dooD|basic.cdp,--set,dooD=0.05,--set,doiD=0.057,--set,dioD=0.032,--set,diiD=0.026"
+    "a number that is none|1|messages|bad-number|CprD|basic.cdp,--set,CprD=abc"
+    "a velocity out of range|0|warnings|velocity|UrD|${STAGE}/Examples/steam-annulus.cdp"
+    "a correlation out of range|0|warnings|correlation-range|WtD|${STAGE}/Examples/oil-laminar.cdp,--set,MtD=2")
+  string(REPLACE "|" ";" parts "${said}")
+  list(GET parts 0 name)
+  list(GET parts 1 rc)
+  list(GET parts 2 key)
+  list(GET parts 3 code)
+  list(GET parts 4 field)
+  list(GET parts 5 args)
+  string(REPLACE "," ";" args "${args}")
+  run("json with ${name}" ${rc} "\"ok\": true" ".*" ${args} --json)
+  string(JSON got_code ERROR_VARIABLE e1 GET "${last_out}" ${key} 0 code)
+  string(JSON got_field ERROR_VARIABLE e2 GET "${last_out}" ${key} 0 field)
+  string(JSON got_text ERROR_VARIABLE e3 GET "${last_out}" ${key} 0 text)
+  if(NOT got_code STREQUAL code OR NOT got_field STREQUAL field OR got_text STREQUAL "")
+    message(SEND_ERROR "json with ${name}: ${key}[0] is ${got_code} ${got_field} '${got_text}'"
+                       ", expected ${code} ${field}:\n${last_out}")
+  endif()
+endforeach()
+# A refused run still prints its JSON: ok false and the message that refused it ("-": no field).
+foreach(refused
+    "a read-only field|read-only|LaD|--set,LaD=3"
+    "an unknown field|unknown-field|NoSuchD|--set,NoSuchD=1"
+    "a list value no item|bad-item|CsminD|--set,CsminD=14"
+    "a missing case|case-file|-|nosuch.cdp")
+  string(REPLACE "|" ";" parts "${refused}")
+  list(GET parts 0 name)
+  list(GET parts 1 code)
+  list(GET parts 2 field)
+  list(GET parts 3 args)
+  string(REPLACE "," ";" args "${args}")
+  if(field STREQUAL "-") # no field: an empty text
+    set(field "")
+  endif()
+  run("refused json, ${name}" 2 "\"ok\": false" "^\\[${code}\\] " ${args} --json)
+  string(JSON ok GET "${last_out}" ok)
+  string(JSON n LENGTH "${last_out}" messages)
+  string(JSON got_code GET "${last_out}" messages 0 code)
+  string(JSON got_field GET "${last_out}" messages 0 field)
+  string(JSON got_text GET "${last_out}" messages 0 text)
+  if(ok OR NOT n EQUAL 1 OR NOT got_code STREQUAL code OR NOT got_field STREQUAL "${field}"
+     OR got_text STREQUAL "")
+    message(SEND_ERROR "refused json, ${name}:\n${last_out}")
+  endif()
+endforeach()
 
 # --- simulation and the temperature profile -------------------------------------------------
 # The shipped water-water design as one pass of its theoretical length AcD / (pi dioD) =
