@@ -35,7 +35,7 @@ namespace tubalon::model {
     X(Tw) X(Ta) X(Wr) X(Tr1) X(Tr2) X(Qr) X(QL) X(Cpr) X(Denr) X(Mr) X(Ldr) X(DHr) X(Drv)      \
     X(Mrv) X(Wt) X(Tt1) X(Tt2) X(Qt) X(Cpt) X(Dent) X(Mt) X(Ldt) X(DHt) X(dtv) X(Ptv) X(Mtv)   \
     X(Et) X(dio) X(dii) X(Time) X(Utv) X(Ut) X(Dpt) X(Rt) X(kt) X(Qa) X(Adt) X(Ka) X(Ac) X(Ar) \
-    X(HLP) X(Cs) X(La) X(Dmixt) X(Nmixt) X(Mtw) X(Betat) X(Mbt) X(Tbt)
+    X(HLP) X(Cs) X(La) X(Dmixt) X(Nmixt) X(Mtw) X(Betat) X(Mbt) X(Tbt) X(Dpsm) X(Dptm)
 // clang-format on
 
 enum class Field : std::uint8_t {

@@ -244,8 +244,9 @@ QWidget* TFormTubalon::BuildCasePage() {
     binder_->Bind(m::Control::PmD, pm, {pmL});
     binder_->Bind(m::Control::EmsD, ems, {emsL});
     numerics(rp, rpg, 9,
-             {F::BpD, F::UrvD, F::UrD, F::DpsD, F::RsD, F::krD, F::KlD, F::TwaD, F::TwD, F::TaD});
-    rpg->setRowStretch(19, 1);
+             {F::BpD, F::UrvD, F::UrD, F::DpsD, F::DpsmD, F::RsD, F::krD, F::KlD, F::TwaD, F::TwD,
+              F::TaD});
+    rpg->setRowStretch(20, 1);
 
     // A side's fluid group: its phase, role and non-condensable share, its fields from row 3,
     // the vapour viscosity on row 14 and its note; the controls' names and captions are the
@@ -317,15 +318,15 @@ QWidget* TFormTubalon::BuildCasePage() {
     tpg->addWidget(tmL, 3, 0);
     tpg->addWidget(tm, 3, 1, 1, 3);
     binder_->Bind(m::Control::TmD, tm, {tmL});
-    numerics(tp, tpg, 4, {F::TimeD, F::UtvD, F::UtD, F::DptD, F::RtD, F::ktD});
+    numerics(tp, tpg, 4, {F::TimeD, F::UtvD, F::UtD, F::DptD, F::DptmD, F::RtD, F::ktD});
 
     // Summary of results.
     auto* sum = new QGroupBox(QStringLiteral("简明计算结果"), tp);
     sum->setObjectName("GBSummary");
     auto* sg = grid(sum);
     numerics(sum, sg, 0, {F::QaD, F::AdtD, F::KaD, F::AcD, F::ArD, F::HLPD, F::CsD, F::LaD});
-    tpg->addWidget(sum, 10, 0, 1, 5);
-    tpg->setRowStretch(11, 1);
+    tpg->addWidget(sum, 11, 0, 1, 5);
+    tpg->setRowStretch(12, 1);
 
     // The kettle's agitator and batch, under both inner groups; shown for the kettle only.
     auto* kettle = new QGroupBox(QStringLiteral("搅拌与间歇"), inner);

@@ -44,11 +44,12 @@ TEST(Schema, CaseFileStartsAsStoredFilesDo) {
         return records;
     };
     // The records of files written before the kettle's agitator, then the agitator and batch,
-    // then the outer surface.
+    // the outer surface and the allowed pressure drops.
     EXPECT_EQ(count(CaseFileOrder().first(kOriginalCaseItemCount)), 375);
     EXPECT_EQ(CaseFileOrder()[kOriginalCaseItemCount].name(), "MixtD");
-    EXPECT_EQ(CaseFileOrder().back().name(), "EmsD");
-    EXPECT_EQ(count(CaseFileOrder()), 375 + 1 + 6 * 6 + 1);
+    EXPECT_EQ(CaseFileOrder()[kCaseItemCount - 3].name(), "EmsD");
+    EXPECT_EQ(CaseFileOrder().back().name(), "DptmD");
+    EXPECT_EQ(count(CaseFileOrder()), 375 + 1 + 6 * 6 + 1 + 2 * 6);
 }
 
 // Results have no exit handler and start read-only or off; inputs calculate when left.
