@@ -89,28 +89,12 @@ QJsonArray MessagesJson(const QList<ToolMessage>& messages) {
     return a;
 }
 
-// The film warnings of both sides: out of a correlation's range, an unusual velocity, or a
-// note (condensation); a side's warning names its velocity or mass flow field.
-QList<ToolMessage> FlowWarnings(const report::ReportFlow& flow) {
+// The case's warnings, each with its code and field.
+QList<ToolMessage> CaseWarningMessages(const report::ReportFlow& flow) {
     QList<ToolMessage> out;
-    const auto side = [&](const kernel::FlowInfo* f, const QString& name, m::Field velocity,
-                          m::Field mass) {
-        if (!f) return;
-        for (const std::string& w : f->warnings) {
-            const QString text = QString::fromStdString(w);
-            ToolMessage msg{QStringLiteral("flow-note"), Q(m::Name(mass)), name + text};
-            if (text.contains(QStringLiteral("流速"))) {
-                msg.code = QStringLiteral("velocity");
-                msg.field = Q(m::Name(velocity));
-            } else if (text.contains(QStringLiteral("适用范围")) ||
-                       text.contains(QStringLiteral("关联式"))) {
-                msg.code = QStringLiteral("correlation-range");
-            }
-            out << msg;
-        }
-    };
-    side(flow.annulus, QStringLiteral("外管："), m::Field::UrD, m::Field::WrD);
-    side(flow.inner, QStringLiteral("内管："), m::Field::UtD, m::Field::WtD);
+    for (const engine::CaseWarning& w : flow.items)
+        out << ToolMessage{w.code, w.field == m::Field::Count ? QString() : Q(m::Name(w.field)),
+                           w.text};
     return out;
 }
 
@@ -248,7 +232,7 @@ void WriteCaseJson(const m::CaseData& d, const engine::PassState& s, QTextStream
     f["inner"] = FlowJson(flow.inner);
     f["warnings"] = QJsonArray::fromStringList(flow.warnings);
     all["flow"] = f;
-    all["warnings"] = MessagesJson(FlowWarnings(flow));
+    all["warnings"] = MessagesJson(CaseWarningMessages(flow));
     if (messages) {
         all["ok"] = true;
         all["messages"] = MessagesJson(*messages);
@@ -534,7 +518,8 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
         messages.Fail(m);
         if (run.json)
             WriteRefusedJson(messages,
-                             FlowWarnings(report::FlowOf(session.Data(), session.State())), out);
+                             CaseWarningMessages(report::FlowOf(session.Data(), session.State())),
+                             out);
         return 2;
     };
     QString currentFile;

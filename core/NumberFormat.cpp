@@ -86,7 +86,7 @@ QString FormatDisplay(double v, int digits) {
     std::string mant;
     int e = 0;
     Decompose(std::fabs(v), digits, mant, e);
-    if (e >= -3 && e <= std::max(digits, 6)) return Format(v, digits, std::max(digits, 6), 1);
+    if (e >= -3 && e <= std::max(digits, 7)) return Format(v, digits, std::max(digits, 7), 1);
     QString out = v < 0 ? QStringLiteral("-") : QString();
     out += QChar(mant[0]);
     if (mant.size() > 1) out += QChar('.') + QString::fromLatin1(mant.substr(1));

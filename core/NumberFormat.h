@@ -11,7 +11,7 @@ QString FormatFloat15(double v);
 // 7 significant digits; plain for exponents -3..7, else d.ddddddE-000x.
 QString FormatFloat7(double v);
 // The window's form: at most `digits` significant digits, plain from 0.0001 up to
-// 10^max(digits, 6), else d.dddd×10ⁿ with a superscript exponent (5×10⁻⁵).
+// 10^max(digits, 7), else d.dddd×10ⁿ with a superscript exponent (5×10⁻⁵).
 QString FormatDisplay(double v, int digits);
 
 // Removes blanks and control characters from both ends.

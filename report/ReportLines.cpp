@@ -138,8 +138,11 @@ QList<ReportLine> BuildReport(const m::CaseData& d, const QString& statusText,
             row(TextRow(QStringLiteral("运行结果"), statusText, Dash()));
             break;
         case m::ReportItem::CaseFileRow:
-            // A case whose last calculation did not complete says so first, and why.
+            // A case whose last calculation did not complete says so first, and why; then
+            // what the user should look at again, one warning a line.
             if (!flow.incomplete.isEmpty()) row(IncompleteLine(flow.incomplete));
+            for (const QString& w : flow.warnings)
+                row(WarningLine(w));
             row(CaseFileRow(Q(e.text), head));
             break;
         case m::ReportItem::DateRow:
@@ -159,21 +162,18 @@ QList<ReportLine> BuildReport(const m::CaseData& d, const QString& statusText,
         }
     }
     out.append(flow.profile);
-    // A correlation outside its range or an unusual velocity, one line each.
-    for (const QString& w : flow.warnings)
-        row(WarningLine(w));
     return out;
 }
 
 ReportFlow FlowOf(const m::CaseData& d, const engine::PassState& s) {
     const kernel::FlowInfo* annulus = ShownFlow(s.annulusFlow, d, m::Field::krD);
     const kernel::FlowInfo* inner = ShownFlow(s.innerFlow, d, m::Field::ktD);
-    return {annulus,
-            inner,
-            FlowWarnings(annulus, inner),
-            s.incomplete,
-            ProfileLines(d, s),
-            engine::CaseProfile(d, s)};
+    ReportFlow flow{
+        annulus, inner, {}, {}, s.incomplete, ProfileLines(d, s), engine::CaseProfile(d, s)};
+    flow.items = engine::CaseWarnings(d, annulus, inner);
+    for (const engine::CaseWarning& w : flow.items)
+        flow.warnings << w.text;
+    return flow;
 }
 
 QList<ReportLine> ProfileLines(const m::CaseData& d, const engine::PassState& s) {

@@ -2,6 +2,7 @@
 // the case model in the order of its report layout. Plain Qt Core, no widgets.
 #pragma once
 
+#include "engine/CaseWarnings.h"
 #include "kernels/Profile.h"
 #include "model/CaseData.h"
 
@@ -58,8 +59,9 @@ QString DateRow(const QString& caption, const ReportHead& head);
 struct ReportFlow {
     const kernel::FlowInfo* annulus = nullptr;
     const kernel::FlowInfo* inner = nullptr;
-    QStringList warnings; // "外管：…", "内管：…"
-    QString incomplete;   // why the last calculation did not complete; empty when it did
+    QStringList warnings; // the texts of items
+    QList<engine::CaseWarning> items;
+    QString incomplete; // why the last calculation did not complete; empty when it did
     // The temperature profile's table after the summary (ProfileLines); empty without one.
     QList<ReportLine> profile;
     // The profile itself, drawn on the data sheet; none while the case has no profile.

@@ -27,6 +27,7 @@ void TEditD::ShowShortened(const QString& whole, const QString& shown) {
     shortening_ = true;
     whole_ = shown == whole ? QString() : whole;
     setText(shown);
+    setCursorPosition(0); // the number's start in sight when the field is narrow
     setToolTip(whole_);
     shortening_ = false;
 }
@@ -117,7 +118,8 @@ void TEditD::focusOutEvent(QFocusEvent* e) {
 
 void TEditD::paintEvent(QPaintEvent* e) {
     QLineEdit::paintEvent(e);
-    if (hasFocus()) return;
+    // A shortened number already shows its display form.
+    if (hasFocus() || !whole_.isEmpty()) return;
     const QString shown = FloatStr();
     if (shown == text()) return;
     QPainter p(this);

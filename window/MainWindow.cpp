@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "engine/CaseProfile.h"
+#include "engine/CaseWarnings.h"
 #include "engine/FlowInfoText.h"
 #include "model/CaseRules.h"
 #include "refdata/PipePage.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -70,13 +72,30 @@ TFormTubalon::TFormTubalon(QWidget* parent) : QMainWindow(parent) {
 
     PCAll = new QTabWidget(this);
     PCAll->setObjectName("PCAll");
-    // The case page scrolls when the window is smaller than its groups need.
-    auto* caseScroll = new QScrollArea;
-    caseScroll->setObjectName("TSCalc");
+    // The case page scrolls when the window is smaller than its groups need; the warnings stay
+    // in sight under it.
+    TSCalc = new QWidget;
+    TSCalc->setObjectName("TSCalc");
+    auto* calcLayout = new QVBoxLayout(TSCalc);
+    calcLayout->setContentsMargins(0, 0, 0, 0);
+    calcLayout->setSpacing(0);
+    auto* caseScroll = new QScrollArea(TSCalc);
+    caseScroll->setObjectName("CaseScroll");
     caseScroll->setWidgetResizable(true);
     caseScroll->setFrameShape(QFrame::NoFrame);
     caseScroll->setWidget(BuildCasePage());
-    TSCalc = caseScroll;
+    CaseScroll = caseScroll;
+    calcLayout->addWidget(caseScroll, 1);
+    WarningsList = new QListWidget(TSCalc);
+    WarningsList->setObjectName("WarningsList");
+    WarningsList->setToolTip(QStringLiteral("警告：单击一条转到它所说的字段"));
+    calcLayout->addWidget(WarningsList);
+    shownWarnings_ = {QStringLiteral("-")}; // so that the first show writes "无警告"
+    ShowWarnings({});
+    connect(WarningsList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { GoToWarning(item); });
+    connect(WarningsList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { GoToWarning(item); });
     PCAll->addTab(TSCalc, QStringLiteral("计算界面"));
     ScrollFocusIntoView(caseScroll);
 
@@ -201,11 +220,12 @@ void TFormTubalon::PlaceOnScreen(const QRect& available) {
     const QSize frame =
         (frameGeometry().size() - geometry().size()).expandedTo(QSize(kFrameWidth, kFrameHeight));
     const QSize room = available.size() - frame;
-    auto* scroll = static_cast<QScrollArea*>(TSCalc);
-    const QSize chrome(
-        2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16,
-        menuBar()->sizeHint().height() + findChild<QToolBar*>("ToolBar1")->sizeHint().height() +
-            PCAll->tabBar()->sizeHint().height() + MyStatusBar1->sizeHint().height() + 16);
+    QScrollArea* scroll = CaseScroll;
+    const QSize chrome(2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16,
+                       menuBar()->sizeHint().height() +
+                           findChild<QToolBar*>("ToolBar1")->sizeHint().height() +
+                           PCAll->tabBar()->sizeHint().height() +
+                           MyStatusBar1->sizeHint().height() + WarningsList->height() + 16);
     const QSize want = (scroll->widget()->sizeHint() + chrome).expandedTo(QSize(1024, 768));
     if (want.width() <= room.width() && want.height() <= room.height()) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
@@ -310,14 +330,54 @@ void TFormTubalon::ShowFlowInfo() {
         tip.removeAll(QString());
         e->setToolTip(tip.join(QChar('\n')));
     }
+    const QList<engine::CaseWarning> warnings = engine::CaseWarnings(d, annulus, inner);
+    ShowWarnings(warnings);
     QStringList notice;
     if (boundHit_) notice << QStringLiteral("计算未能收敛，显示的是最后一次的结果。");
-    if (const QStringList w = FlowWarnings(annulus, inner); !w.isEmpty())
-        notice << QStringLiteral("警告：") + w.join(QStringLiteral("；"));
+    if (!warnings.isEmpty())
+        notice << QStringLiteral("警告：") + shownWarnings_.join(QStringLiteral("；"));
     calcNotice_ = notice.join(QChar(' '));
     if (!MyStatusBar1) return;
     MyStatusBar1->SetPanelText(0, calcNotice_);
     MyStatusBar1->setToolTip(calcNotice_); // the whole notice, when the panel cuts it
+}
+
+void TFormTubalon::ShowWarnings(const QList<engine::CaseWarning>& warnings) {
+    if (!WarningsList) return;
+    // Only what changed is written: the list keeps its scroll position while it holds.
+    QStringList texts;
+    for (const engine::CaseWarning& w : warnings)
+        texts << w.text;
+    if (texts == shownWarnings_) return;
+    shownWarnings_ = texts;
+    WarningsList->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const engine::CaseWarning& w : warnings) {
+        auto* item = new QListWidgetItem(icon, w.text, WarningsList);
+        if (w.field != model::Field::Count)
+            item->setData(Qt::UserRole, QString::fromUtf8(model::Name(w.field).data(),
+                                                          model::Name(w.field).size()));
+    }
+    if (warnings.isEmpty()) {
+        auto* none = new QListWidgetItem(QStringLiteral("无警告"), WarningsList);
+        none->setFlags(Qt::NoItemFlags);
+    }
+    // As many rows as there are warnings, up to four; then the list scrolls.
+    const int rows = std::clamp(static_cast<int>(warnings.size()), 1, 4);
+    WarningsList->setFixedHeight(rows * WarningsList->sizeHintForRow(0) +
+                                 2 * WarningsList->frameWidth() + 2);
+}
+
+void TFormTubalon::GoToWarning(QListWidgetItem* item) {
+    if (!item) return;
+    const QString name = item->data(Qt::UserRole).toString();
+    const auto f = model::FindField(name.toStdString());
+    if (!f) return;
+    TEditD* e = binder_->Edit(*f);
+    if (!e) return;
+    PCAll->setCurrentWidget(TSCalc);
+    CaseScroll->ensureWidgetVisible(e);
+    e->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormTubalon::ShowProgress() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "casefile/CaseWindow.h"
+#include "engine/CaseWarnings.h"
 #include "report/ReportWindow.h"
 #include "session/CaseSession.h"
 
@@ -21,6 +22,8 @@ class QLineEdit;
 class QMenu;
 class QScrollArea;
 class QTabWidget;
+class QListWidget;
+class QListWidgetItem;
 class QTextEdit;
 class QToolButton;
 
@@ -89,6 +92,9 @@ public:
     QTabWidget* PCAll = nullptr;
     QWidget *TSCalc = nullptr, *TSStruct = nullptr, *TSPipes = nullptr, *TSReport = nullptr,
             *TSSweep = nullptr;
+    QScrollArea* CaseScroll = nullptr; // the case page, scrolled inside TSCalc
+    // The case's warnings under the case page; an item's data is the name of its field.
+    QListWidget* WarningsList = nullptr;
     QWidget* StructArea = nullptr; // the scrolled inside of TSStruct, for the diagram
     QWidget* TSProfile = nullptr;  // "温度分布"
     report::TProfileView* ProfileView = nullptr;
@@ -179,6 +185,8 @@ private:
     QWidget* ControlOf(QWidget* focus) const;
     void MoveFocus(QWidget* from, int step);
     void ScrollFocusIntoView(QScrollArea* scroll);
+    void ShowWarnings(const QList<engine::CaseWarning>& warnings);
+    void GoToWarning(QListWidgetItem* item);
     // MainWindow.cpp
     void RunGuarded(const std::function<void()>& body);
     void RestoreFocus(QWidget* w);
@@ -208,6 +216,7 @@ private:
     bool boundHit_ = false;     // the last calculation call reached the pass bound
     bool profileStale_ = false; // "温度分布" not drawn since the last calculation
     QString calcNotice_;        // first status panel between status tips
+    QStringList shownWarnings_; // as WarningsList shows them
 };
 
 } // namespace tubalon

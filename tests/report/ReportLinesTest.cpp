@@ -138,11 +138,13 @@ TEST_F(ReportLinesTest, IncompleteLineFilmInformationAndWarnings) {
     f.incomplete = U("热流体出口温度高于入口温度");
     f.warnings = {U("外管：流速偏低"), U("内管：Re 超出关联式范围")};
     const QList<ReportLine> lines = Build(f);
-    // Right after the title, before the case file.
-    ASSERT_GE(lines.size(), 6);
+    // Right after the title, before the case file: why it is incomplete, then the warnings.
+    ASSERT_GE(lines.size(), 8);
     EXPECT_EQ(lines[4], (ReportLine{QString(8, ' ') + U("计算未完成：热流体出口温度高于入口温度"),
                                     false, 0}));
-    EXPECT_EQ(lines[5].text, TextRow(U("项目文件"), "pump.cdp", "-"));
+    EXPECT_EQ(lines[5].text, QString(8, ' ') + U("警告：外管：流速偏低"));
+    EXPECT_EQ(lines[6].text, QString(8, ' ') + U("警告：内管：Re 超出关联式范围"));
+    EXPECT_EQ(lines[7].text, TextRow(U("项目文件"), "pump.cdp", "-"));
     // Each side's film rows close its parameter rows.
     const QList<ReportLine> film = FlowLines(&flow);
     ASSERT_EQ(film.size(), 4);
@@ -156,8 +158,7 @@ TEST_F(ReportLinesTest, IncompleteLineFilmInformationAndWarnings) {
         EXPECT_EQ(lines.mid(at, 4), film);
         EXPECT_TRUE(lines[at + 4].heading) << S(lines[at + 4].text);
     }
-    EXPECT_EQ(lines[lines.size() - 2].text, QString(8, ' ') + U("警告：外管：流速偏低"));
-    EXPECT_EQ(lines.last().text, QString(8, ' ') + U("警告：内管：Re 超出关联式范围"));
+    EXPECT_FALSE(lines.last().text.contains(U("警告")));
     // The pressure drop adds its friction factor's correlation.
     kernel::FlowInfo withFriction = flow;
     withFriction.friction = "Churchill";

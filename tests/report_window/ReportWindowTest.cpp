@@ -1,5 +1,6 @@
 // The report, the structure diagram, saving, printing and help on the program's own main
 // window, filled as the example scripts fill it.
+#include "engine/CaseWarnings.h"
 #include "engine/FlowInfoText.h"
 #include "report/HelpWindow.h"
 #include "report/ReportHooks.h"
@@ -198,6 +199,11 @@ public:
         Line({}, 0);
         Line(U("\t\t\tTubalon 计算报告"), 14);
         Line(U("\t\t\t~~~~~~~~~~~~~~~"), 14);
+        // The case's warnings right after the title, the films' among them.
+        for (const engine::CaseWarning& warning : engine::CaseWarnings(
+                 w.CaseModel(), ShownFlow(w.State().annulusFlow, w.CaseModel(), model::Field::krD),
+                 ShownFlow(w.State().innerFlow, w.CaseModel(), model::Field::ktD)))
+            Line(QString(8, QChar(' ')) + U("警告：") + warning.text, 0);
         // The head: the case has no file; today's date; the notes as the window starts them.
         Text(U("项目文件"), U("（未保存）"), dash);
         Text(U("计算日期"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), dash);
@@ -304,10 +310,6 @@ public:
         Field("实际富裕度", "CsD", "%");
         Field("间歇时间", "TbtD", "S", kettle);
         Profile(w);
-        for (const QString& warning :
-             FlowWarnings(ShownFlow(w.State().annulusFlow, w.CaseModel(), model::Field::krD),
-                          ShownFlow(w.State().innerFlow, w.CaseModel(), model::Field::ktD)))
-            Line(QString(8, QChar(' ')) + U("警告：") + warning, 0);
     }
 
     QStringList lines;

@@ -40,7 +40,7 @@ class LayoutTest : public QObject, WindowSession {
 
     QRect available;
 
-    QScrollArea* CaseScroll() const { return qobject_cast<QScrollArea*>(w->TSCalc); }
+    QScrollArea* CaseScroll() const { return w->CaseScroll; }
     // The field's rectangle in the scroll area's viewport.
     QRect InViewport(const QWidget* f) const {
         QWidget* vp = CaseScroll()->viewport();

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,7 +125,7 @@ private slots:
     // A window of 1024 x 768 shows the whole case page without scrolling; a smaller one
     // scrolls it rather than growing past the screen.
     void caseFitsAt1024x768() {
-        auto* scroll = qobject_cast<QScrollArea*>(w->TSCalc);
+        auto* scroll = w->CaseScroll;
         QVERIFY(scroll);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -136,6 +137,31 @@ private slots:
         QCOMPARE(w->size(), QSize(800, 560));
         QVERIFY(scroll->horizontalScrollBar()->isVisible());
         QVERIFY(scroll->verticalScrollBar()->isVisible());
+    }
+
+    // The warnings stay in sight under the case page; clicking one goes to its field.
+    void warningsPanelGoesToTheField() {
+        QListWidget* list = w->WarningsList;
+        QVERIFY(list);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("无警告"));
+        QCOMPARE(list->item(0)->flags(), Qt::NoItemFlags);
+        WaterWater();
+        Set("DentD", "9950");
+        QCOMPARE(list->count(), 2); // the density, and the slow flow it makes
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("内管：密度 9950 kg/m3")));
+        QVERIFY(w->MyStatusBar1->PanelText(0).startsWith(QStringLiteral("警告：内管：密度")));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->PCAll->setCurrentWidget(w->TSReport);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(w->PCAll->currentWidget(), w->TSCalc);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F("UtD")));
+        // Put right, the list says so again.
+        Set("DentD", "995.7");
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("无警告"));
     }
 
     void shapeRule() {
