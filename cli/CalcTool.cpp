@@ -255,8 +255,8 @@ const char* const kUsage =
     "(CsminD=10 is a margin of 10 %, WrU=kg/h), else a whole number as the item's index from 0;\n"
     "#N is always index N.\n"
     "--fields lists every field and control: name, kind, role, caption, units and items.\n"
-    "--pdf writes the report, the structure diagram and the temperature profile as an A4 data\n"
-    "sheet.\n"
+    "--pdf writes an A4 PDF: the one-page data sheet, then the report, the structure diagram and\n"
+    "the temperature profile.\n"
     "--sweep steps the input field NAME linearly from FROM to TO (SI units: kg/s, C, m, Pa, W,\n"
     "...) in STEPS steps (2 to 100000, both ends included), works the case at each step and\n"
     "prints CSV: the input, the --columns fields (any number; default QaD,KaD,LaD or CsD in\n"
@@ -541,11 +541,13 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
     const m::CaseData& d = session.Data();
     // The report as the page "简易报表" shows it; the status bar shows its first text until a
     // case is opened or a pass runs.
+    const auto status = [&] {
+        return currentFile.isEmpty() && session.LastPasses() == 0
+                   ? Q(m::kFirstProgressText)
+                   : Q(m::ProgressText(session.Progress()));
+    };
     const auto report = [&] {
-        const QString status = currentFile.isEmpty() && session.LastPasses() == 0
-                                   ? Q(m::kFirstProgressText)
-                                   : Q(m::ProgressText(session.Progress()));
-        return report::BuildReport(d, status, {currentFile, QDate()},
+        return report::BuildReport(d, status(), {currentFile, QDate()},
                                    report::FlowOf(d, session.State()));
     };
     QString writing; // the file being written, for the message when it fails
@@ -573,8 +575,8 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
         }
         writing = run.pdf;
         if (!run.pdf.isEmpty())
-            report::SavePdfSheet(run.pdf, report(), d,
-                                 report::ProfileFigures(report::FlowOf(d, session.State())));
+            report::SaveCasePdf(run.pdf, d, status(), {currentFile, QDate()},
+                                report::FlowOf(d, session.State()));
     } catch (const std::exception& e) {
         return fail(Problem("write-failed", QStringLiteral("无法写出“%1”：%2")
                                                 .arg(QDir::toNativeSeparators(writing),

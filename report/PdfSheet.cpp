@@ -2,10 +2,12 @@
 
 #include "core/Errors.h"
 #include "core/TextFiles.h"
+#include "report/DataSheet.h"
 #include "report/Diagram.h"
 #include "report/ProfilePlot.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,23 +26,17 @@ constexpr double kHeadPoints = 8;
 // The diagram's side on paper.
 constexpr double kDiagramMillimetres = 100;
 
-// The report's columns are padded for a font whose Chinese characters are two Latin ones
-// wide; these keep them so.
-QFont SheetFont(double points, bool bold = false) {
-    QFont f;
-    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("NSimSun"),
-                   QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                   QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
-                   QStringLiteral("monospace")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+// A piece of a report row placed in its block: its rectangle below the block's top.
+struct Piece {
+    QRectF rect;
+    QString text;
+    int flags;
+};
 
 // One piece of the sheet placed on a page: a report line or a figure under its heading.
 struct Block {
-    QString text; // a line, or a figure's heading
+    QString text;        // a heading, or a figure's heading
+    QList<Piece> pieces; // a plain line: its columns
     QFont font;
     double textHeight = 0;
     std::function<void(QPainter&, const QRectF&)> draw; // figures only
@@ -56,20 +52,103 @@ double TextHeight(QPainter& p, const QFont& font, const QString& text, double wi
     return p.boundingRect(QRectF(0, 0, width, 1e9), kFlags, shown).height();
 }
 
-} // namespace
+// The columns of a padded row: the texts between runs of two or more blanks, each with the
+// column (in GBK bytes, as the padding counts) it starts at.
+QList<std::pair<int, QString>> Columns(const QString& row) {
+    QList<std::pair<int, QString>> out;
+    int byte = 0;
+    qsizetype i = 0;
+    while (i < row.size()) {
+        if (row[i] == QChar(' ')) {
+            ++byte;
+            ++i;
+            continue;
+        }
+        const int start = byte;
+        qsizetype j = i;
+        while (j < row.size() &&
+               !(row[j] == QChar(' ') && (j + 1 == row.size() || row[j + 1] == QChar(' ')))) {
+            byte += row[j].unicode() < 0x80 ? 1 : 2;
+            ++j;
+        }
+        out.append({start, row.mid(i, j - i)});
+        i = j;
+    }
+    return out;
+}
 
-QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData& d,
-                         const QList<PdfFigure>& extra) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw Error(QStringLiteral("生成PDF需要图形界面的程序环境（QGuiApplication）。"));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+// A plain row placed by measure: each column where its byte column falls in widths of a
+// Latin character, never on the one before it; the last wrapped within the page, its further
+// lines under its first. Returns the row's height.
+double PlaceRow(Block& b, QPaintDevice& device, double width) {
+    const QFontMetricsF fm(b.font, &device);
+    const double latin = fm.horizontalAdvance(QChar('0'));
+    const double line = fm.height();
+    const QList<std::pair<int, QString>> columns = Columns(b.text);
+    double end = 0;
+    double height = line;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const auto& [byte, text] = columns[i];
+        double x = std::max(byte * latin, i == 0 ? 0.0 : end + latin);
+        // Keep at least a fifth of the line for a wrapped column.
+        x = std::min(x, 0.8 * width);
+        const double w = width - x;
+        QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e9), kFlags, text);
+        int flags = kFlags;
+        if (r.width() > w) {
+            flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+            r = fm.boundingRect(QRectF(0, 0, w, 1e9), flags, text);
+        }
+        b.pieces.append({QRectF(x, 0, w, std::max(line, r.height())), text, flags});
+        end = x + std::min(r.width(), w);
+        height = std::max(height, r.height());
+    }
+    return height;
+}
+
+void SetUp(QPdfWriter& writer) {
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
     writer.setTitle(QStringLiteral("Tubalon 计算报告"));
     writer.setCreator(QStringLiteral("Tubalon"));
+}
+
+double HeadHeight(QPaintDevice& device) {
+    return QFontMetricsF(SheetFont(kHeadPoints), &device).height();
+}
+
+// Below the page head.
+double BodyTop(QPaintDevice& device) {
+    return HeadHeight(device) + 4 * device.logicalDpiY() / 25.4;
+}
+
+SheetLayout SheetOn(QPdfWriter& writer, const model::CaseData& d, const ReportHead& head,
+                    const ReportFlow& flow) {
+    const QRectF page(0, 0, writer.width(), writer.height());
+    const double top = BodyTop(writer);
+    return LayoutDataSheet(d, head, flow, writer, page,
+                           QRectF(0, top, page.width(), page.height() - top));
+}
+
+void RequireGui() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw Error(QStringLiteral("生成PDF需要图形界面的程序环境（QGuiApplication）。"));
+}
+
+// What the first page shows of the case, when it is the data sheet.
+struct SheetPage {
+    ReportHead head;
+    const ReportFlow* flow = nullptr;
+};
+
+QByteArray Bytes(const QList<ReportLine>& report, const model::CaseData& d,
+                 const QList<PdfFigure>& extra, const SheetPage* sheetPage) {
+    RequireGui();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUp(writer);
     QPainter p;
     if (!p.begin(&writer)) throw Error(QStringLiteral("无法生成PDF。"));
 
@@ -77,8 +156,8 @@ QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData&
     const double width = writer.width();
     const double height = writer.height();
     const QFont headFont = SheetFont(kHeadPoints);
-    const double headHeight = TextHeight(p, headFont, QStringLiteral("Tubalon"), width);
-    const double top = headHeight + 4 * mm;
+    const double headHeight = HeadHeight(writer);
+    const double top = BodyTop(writer);
     const double body = height - top;
     const double gap = 2 * mm;
 
@@ -88,7 +167,8 @@ QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData&
         b.text = line.text;
         b.font = line.heading ? SheetFont(line.pointSize > 0 ? line.pointSize : 11, true)
                               : SheetFont(kPlainPoints);
-        b.textHeight = TextHeight(p, b.font, b.text, width);
+        b.textHeight =
+            line.heading ? TextHeight(p, b.font, b.text, width) : PlaceRow(b, writer, width);
         blocks.push_back(std::move(b));
     }
     const auto figure = [&](const QString& heading,
@@ -121,8 +201,9 @@ QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData&
     for (const PdfFigure& f : extra)
         if (f.draw && f.aspect > 0) figure(f.heading, f.draw, QSizeF(width, width * f.aspect));
 
-    // Pages: each block where it fits whole, else at the top of the next page.
-    int pages = 1;
+    // Pages: each block where it fits whole, else at the top of the next page; the data sheet
+    // first.
+    int pages = sheetPage ? 2 : 1;
     double y = 0;
     for (Block& b : blocks) {
         const double h = b.Height(gap);
@@ -136,22 +217,33 @@ QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData&
     }
 
     int page = -1;
+    const auto nextPage = [&] {
+        if (page >= 0 && !writer.newPage()) throw Error(QStringLiteral("无法生成PDF。"));
+        ++page;
+        p.setPen(Qt::black);
+        p.setFont(headFont);
+        p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("Tubalon 套管式换热器计算  数据表"));
+        p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignRight | Qt::AlignTop,
+                   QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+        p.setPen(QPen(Qt::gray, 0.2 * mm));
+        p.drawLine(QPointF(0, headHeight + 1.5 * mm), QPointF(width, headHeight + 1.5 * mm));
+    };
+    if (sheetPage) {
+        nextPage();
+        PaintDataSheet(p, SheetOn(writer, d, sheetPage->head, *sheetPage->flow));
+    }
     for (const Block& b : blocks) {
-        while (page < b.page) {
-            if (page >= 0 && !writer.newPage()) throw Error(QStringLiteral("无法生成PDF。"));
-            ++page;
-            p.setPen(Qt::black);
-            p.setFont(headFont);
-            p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignLeft | Qt::AlignTop,
-                       QStringLiteral("Tubalon 套管式换热器计算  数据表"));
-            p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignRight | Qt::AlignTop,
-                       QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
-            p.setPen(QPen(Qt::gray, 0.2 * mm));
-            p.drawLine(QPointF(0, headHeight + 1.5 * mm), QPointF(width, headHeight + 1.5 * mm));
-        }
+        while (page < b.page)
+            nextPage();
         p.setPen(Qt::black);
         p.setFont(b.font);
-        if (!b.text.isEmpty()) p.drawText(QRectF(0, b.y, width, b.textHeight), kFlags, b.text);
+        if (!b.pieces.isEmpty()) {
+            for (const Piece& piece : b.pieces)
+                p.drawText(piece.rect.translated(0, b.y), piece.flags, piece.text);
+        } else if (!b.text.isEmpty()) {
+            p.drawText(QRectF(0, b.y, width, b.textHeight), kFlags, b.text);
+        }
         if (b.draw) {
             const QRectF r((width - b.figure.width()) / 2, b.y + b.textHeight, b.figure.width(),
                            b.figure.height());
@@ -163,6 +255,34 @@ QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData&
     }
     if (!p.end()) throw Error(QStringLiteral("无法生成PDF。"));
     return buffer.data();
+}
+
+} // namespace
+
+QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData& d,
+                         const QList<PdfFigure>& extra) {
+    return Bytes(report, d, extra, nullptr);
+}
+
+QByteArray CasePdfBytes(const model::CaseData& d, const QString& statusText, const ReportHead& head,
+                        const ReportFlow& flow) {
+    const SheetPage sheet{head, &flow};
+    return Bytes(BuildReport(d, statusText, head, flow), d, ProfileFigures(flow), &sheet);
+}
+
+void SaveCasePdf(const QString& path, const model::CaseData& d, const QString& statusText,
+                 const ReportHead& head, const ReportFlow& flow) {
+    ReplaceFileWith(path, CasePdfBytes(d, statusText, head, flow));
+}
+
+SheetLayout DataSheetLayout(const model::CaseData& d, const ReportHead& head,
+                            const ReportFlow& flow) {
+    RequireGui();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUp(writer);
+    return SheetOn(writer, d, head, flow);
 }
 
 void SavePdfSheet(const QString& path, const QList<ReportLine>& report, const model::CaseData& d,

@@ -1,9 +1,11 @@
-// The data sheet as PDF: the calculation report's rows as text, then the structure diagram
-// and any further figures, on A4 pages with a head line and page numbers. Qt Gui only, so
+// The case as PDF: the one-page data sheet of a case (DataSheet.h), the calculation report's
+// rows as text, then the structure diagram and any further figures, on A4 pages with a head
+// line and page numbers. Qt Gui only, so
 // that the window and the headless tool write the same file; painting text needs a
 // QGuiApplication.
 #pragma once
 
+#include "report/DataSheet.h"
 #include "report/ReportLines.h"
 
 #include <QByteArray>
@@ -32,6 +34,17 @@ QList<PdfFigure> ProfileFigures(const ReportFlow& flow);
 // tubalon::Error when there is no QGuiApplication or the PDF cannot be made.
 QByteArray PdfSheetBytes(const QList<ReportLine>& report, const model::CaseData& d,
                          const QList<PdfFigure>& extra = {});
+
+// The PDF of a case: the data sheet (DataSheet.h) on the first page, then the report as
+// BuildReport makes it, its diagram and the temperature profile. The window and the tool both
+// write this.
+QByteArray CasePdfBytes(const model::CaseData& d, const QString& statusText, const ReportHead& head,
+                        const ReportFlow& flow);
+void SaveCasePdf(const QString& path, const model::CaseData& d, const QString& statusText,
+                 const ReportHead& head, const ReportFlow& flow);
+// The data sheet as the first page of that PDF lays it out, below the page head.
+SheetLayout DataSheetLayout(const model::CaseData& d, const ReportHead& head,
+                            const ReportFlow& flow);
 
 // Writes the sheet atomically (a temporary file renamed over the target). Raises
 // tubalon::Error naming the file when it cannot be written.

@@ -105,8 +105,10 @@ bool SBRSaveClick(const ReportContext& ctx) {
 }
 
 void WritePdfFile(const ReportContext& ctx, const QString& path) {
-    SavePdfSheet(path, ReportLinesOf(ctx), ctx.caseModel ? ctx.caseModel() : model::CaseData(),
-                 ctx.flow ? ProfileFigures(ctx.flow()) : QList<PdfFigure>());
+    const ReportFlow flow = ctx.flow ? ctx.flow() : ReportFlow();
+    SaveCasePdf(path, ctx.caseModel ? ctx.caseModel() : model::CaseData(),
+                ctx.statusText ? ctx.statusText() : QString(),
+                {ctx.currentFile ? ctx.currentFile() : QString(), {}}, flow);
 }
 
 bool SBRPdfClick(const ReportContext& ctx) {

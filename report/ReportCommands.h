@@ -50,7 +50,7 @@ bool ShowHelpAt(const ReportContext& ctx, const QString& bookmarkTitle);
 // (left out when it cannot be drawn).
 std::unique_ptr<QTextDocument> ReportToCarry(const ReportContext& ctx);
 void WriteReportFiles(const ReportContext& ctx, const QString& path);
-// The report and the diagram of the window's case as a PDF data sheet (report/PdfSheet.h).
+// The window's case as PDF: the data sheet, then the report and its figures (report/PdfSheet.h).
 void WritePdfFile(const ReportContext& ctx, const QString& path);
 // The report of the window's case model, with its status text, file and film information.
 QList<ReportLine> ReportLinesOf(const ReportContext& ctx);

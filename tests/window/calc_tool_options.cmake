@@ -72,7 +72,7 @@ if(NOT pdf_head STREQUAL "255044462d") # "%PDF-"
   message(SEND_ERROR "sheet.pdf is no PDF: ${pdf_head}")
 endif()
 execute_process(COMMAND pdftotext -layout ${WORK}/sheet.pdf - OUTPUT_VARIABLE pdf_text RESULT_VARIABLE rc)
-foreach(re "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +17\\.5000 +m" "4\\.结构示意图"
+foreach(re "Tubalon 数据表" "Tubalon 计算报告" "外管数据" "质量流量 +1\\.0000 +kg/s" "总管长 +17\\.5000 +m" "4\\.结构示意图"
            "5\\.温度分布" "长度\\(m\\) +热流体\\(C\\)"
            "第 1 页，共 [0-9] 页")
   if(NOT rc EQUAL 0 OR NOT pdf_text MATCHES "${re}")
