@@ -41,12 +41,6 @@ QString Q(std::string_view s) {
 constexpr int kFieldMinWidth = 56;
 constexpr int kFieldMaxWidth = 150;
 
-QFont FieldFont() {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(12);
-    return f;
-}
-
 } // namespace
 
 void TFormTubalon::Register(QWidget* w) {
@@ -103,12 +97,10 @@ QWidget* TFormTubalon::BuildCasePage() {
         QLabel* l = label(box, Q(m::LabelName(id)), Q(d.caption));
         auto* f = new TEditD(box);
         f->setObjectName(name);
-        f->setFont(FieldFont());
         f->SetMyLabel(l);
         Register(f);
         auto* u = new TComboBoxU(box);
         u->setObjectName(Q(m::UnitSelectorName(id)));
-        u->setFont(FieldFont());
         u->addItems(UnitItems(d.unit));
         u->FitBesideField();
         Register(u);
@@ -180,6 +172,10 @@ QWidget* TFormTubalon::BuildCasePage() {
     EditLHysysName->setObjectName("EditLHysysName");
     Register(EditLHysysName);
     QToolButton* hysysB = pickButton(basic, "SBHysys", QStringLiteral("连接 Hysys..."));
+    // No process simulator is linked: its name stays in the case, out of sight.
+    for (QWidget* hidden : {static_cast<QWidget*>(hysysL), static_cast<QWidget*>(EditLHysysName),
+                            static_cast<QWidget*>(hysysB)})
+        hidden->setVisible(false);
     auto* cbAuto = new QCheckBox(QStringLiteral("管径自动计算"), basic);
     cbAuto->setObjectName("CBAuto");
     cbAuto->setChecked(true);
