@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tubalon {
 namespace {
@@ -105,7 +106,9 @@ QWidget* TFormTubalon::BuildCasePage() {
         u->FitBesideField();
         Register(u);
         fields_.insert(name, f);
-        f->setMinimumWidth(kFieldMinWidth);
+        // Eight digits in the field's own font, whatever the system's font is.
+        f->setMinimumWidth(std::max(
+            kFieldMinWidth, f->fontMetrics().horizontalAdvance(QStringLiteral("0.1234567")) + 10));
         f->setMaximumWidth(kFieldMaxWidth);
         grid->addWidget(l, row, 0);
         grid->addWidget(f, row, 1);
