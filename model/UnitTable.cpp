@@ -1,6 +1,7 @@
 #include "model/UnitTable.h"
 
 #include <array>
+#include <utility>
 
 namespace tubalon::model {
 namespace {
@@ -72,7 +73,54 @@ const std::array<UnitList, static_cast<std::size_t>(UnitKind::Count)> kLists = {
     {kMass, 35},
 }};
 
+// Unit texts of the lists and their symbols: superscript powers, "·" between factors, "s" for
+// the second and "℃" for degrees Celsius.
+constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
+    {"mm/", "mm/s"},
+    {"W/(m2.K)", "W/(m²·K)"},
+    {"J/(m2.S.K)", "J/(m²·s·K)"},
+    {"kW/(m2.K)", "kW/(m²·K)"},
+    {"kJ/(m2.K.S)", "kJ/(m²·K·s)"},
+    {"kcal/(m2.K.S)", "kcal/(m²·K·s)"},
+    {"kcal/(m2.K.h)", "kcal/(m²·K·h)"},
+    {"m2.K/W", "m²·K/W"},
+    {"m2.K/kW", "m²·K/kW"},
+    {"m2.K.S/cal", "m²·K·s/cal"},
+    {"m2.K.S/kcal", "m²·K·s/kcal"},
+    {"m2.K.h/kcal", "m²·K·h/kcal"},
+    {"N/m2", "N/m²"},
+    {"kN/m2", "kN/m²"},
+    {"kg/cm2", "kgf/cm²"},
+    {"C", "℃"},
+    {"J/(kg.K)", "J/(kg·K)"},
+    {"kJ/(kg.K)", "kJ/(kg·K)"},
+    {"kcal/kg.K", "kcal/(kg·K)"},
+    {"Mkcal/kg.K", "Mkcal/(kg·K)"},
+    {"N.S/m2", "N·s/m²"},
+    {"Pa.S", "Pa·s"},
+    {"W/(m.K)", "W/(m·K)"},
+    {"kW/(m.K)", "kW/(m·K)"},
+    {"kJ/(m.K.S)", "kJ/(m·K·s)"},
+    {"kcal/(m.K.S)", "kcal/(m·K·s)"},
+    {"kcal/(m.K.h)", "kcal/(m·K·h)"},
+    {"kg/m3", "kg/m³"},
+    {"t/m3", "t/m³"},
+    {"S", "s"},
+    {"m2", "m²"},
+    {"dm2", "dm²"},
+    {"cm2", "cm²"},
+    {"mm2", "mm²"},
+};
+
 } // namespace
+
+std::string_view UnitSymbol(std::string_view unit) {
+    while (!unit.empty() && unit.back() == ' ')
+        unit.remove_suffix(1);
+    for (const auto& [text, symbol] : kSymbols)
+        if (text == unit) return symbol;
+    return unit;
+}
 
 const UnitList& UnitsOf(UnitKind kind) {
     return kLists[static_cast<std::size_t>(kind)];

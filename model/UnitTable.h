@@ -51,6 +51,12 @@ const UnitList& UnitsOf(UnitKind kind);
 // The selector's item text: the unit padded with blanks to the bar column, "|", the factor.
 std::string UnitItemText(UnitKind kind, int index);
 
+// The symbol the window shows for a unit text of the lists ("N.S/m2" -> "N·s/m²", "C" -> "℃");
+// a text that is a proper symbol already, or no unit of the lists, comes back as it is
+// (trailing blanks dropped).
+// Case files, reports and the tool keep the unit texts.
+std::string_view UnitSymbol(std::string_view unit);
+
 // Bytes a UTF-8 text takes in GBK: a character outside ASCII counts two.
 int GbkWidth(std::string_view utf8);
 

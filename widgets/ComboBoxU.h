@@ -9,7 +9,7 @@ namespace tubalon {
 
 class TEditD;
 
-// Its items are "unit   |factor"; it shows the unit names only.
+// Its items are "unit   |factor"; it shows the units' symbols only.
 class TComboBoxU : public TNamedList {
     Q_OBJECT
 public:
@@ -22,6 +22,8 @@ public:
     // Raises EConvertError when that is not a number.
     static double FactorOf(const QString& item);
     double CurrentFactor() const { return FactorOf(currentText()); }
+    // The symbol of an item's unit ("N·s/m²" for "N.S/m2    |1").
+    QString ShownName(const QString& item) const override;
 
     // The user's pick of item i: fires Changed, then converts the associated field.
     // Conversion errors propagate to the caller.

@@ -1,20 +1,47 @@
 #include "widgets/NamedList.h"
 
+#include <QEvent>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
 namespace tubalon {
 
 namespace {
-// Popup rows: the name only.
+// Popup rows: the name the list shows.
 class NameDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit NameDelegate(const TNamedList* list) : QStyledItemDelegate(nullptr), list_(list) {}
     QString displayText(const QVariant& value, const QLocale& locale) const override {
-        return ItemName(QStyledItemDelegate::displayText(value, locale));
+        return list_->ShownName(QStyledItemDelegate::displayText(value, locale));
+    }
+
+private:
+    const TNamedList* list_;
+};
+
+// Passes the wheel over an unfocused list on to its parent.
+class WheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Wheel) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->hasFocus()) return false;
+        e->ignore();
+        return true;
     }
 };
+
 } // namespace
+
+void GuardWheel(QComboBox* list) {
+    static WheelGuard* const guard = new WheelGuard;
+    if ((list->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        list->setFocusPolicy(Qt::StrongFocus);
+    list->installEventFilter(guard);
+}
 
 QString ItemName(const QString& item) {
     const qsizetype bar = item.indexOf(QChar('|'));
@@ -26,7 +53,10 @@ QString ItemName(const QString& item) {
 
 TNamedList::TNamedList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    setItemDelegate(new NameDelegate(this));
+    auto* rows = new NameDelegate(this);
+    rows->setParent(this);
+    setItemDelegate(rows);
+    GuardWheel(this);
     // Another name shown may need another minimum width.
     connect(this, &QComboBox::currentIndexChanged, this, [this] { updateGeometry(); });
 }
@@ -40,7 +70,7 @@ QSize TNamedList::SizeFor(int textWidth) const {
 
 QSize TNamedList::sizeHint() const {
     const int shown = std::max(fontMetrics().horizontalAdvance(QStringLiteral("mm")),
-                               fontMetrics().horizontalAdvance(ItemName(currentText())));
+                               fontMetrics().horizontalAdvance(ShownName(currentText())));
     return SizeFor(shown);
 }
 
@@ -53,7 +83,7 @@ void TNamedList::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    opt.currentText = ItemName(opt.currentText);
+    opt.currentText = ShownName(opt.currentText);
     p.drawComplexControl(QStyle::CC_ComboBox, opt);
     p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

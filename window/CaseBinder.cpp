@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <charconv>
+#include <utility>
 
 namespace tubalon {
 
@@ -34,6 +35,11 @@ void Enable(QWidget* w, const QList<QWidget*>& companions, bool on) {
     if (w) w->setEnabled(on);
     for (QWidget* c : companions)
         if (c) c->setEnabled(on);
+}
+
+// Tab and Enter pass over a read-only field; a click still selects its text to copy.
+void SetReachedByKeys(QWidget* w, bool on) {
+    w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 } // namespace
@@ -73,8 +79,9 @@ void TCaseBinder::Bind(Control c, QWidget* control, QList<QWidget*> companions) 
     };
     switch (m::Info(c).kind) {
     case ControlKind::List: {
+        // A pick is left at once: the case is recalculated without leaving the list.
         auto* list = static_cast<QComboBox*>(control);
-        connect(list, &QComboBox::activated, this, [this, name](int i) { Picked(name, i); });
+        connect(list, &QComboBox::activated, this, [this, name](int i) { Picked(name, i, true); });
         leaveOnExit();
         break;
     }
@@ -172,7 +179,10 @@ void TCaseBinder::ShowField(Field f, FieldView& v, const m::CaseData& d) {
         v.enabled = d.Enabled(f);
         Enable(e, {v.label, v.unit}, v.enabled);
     }
-    if (all || readOnly != v.readOnly) e->setReadOnly(v.readOnly = readOnly);
+    if (all || readOnly != v.readOnly) {
+        e->setReadOnly(v.readOnly = readOnly);
+        SetReachedByKeys(e, !readOnly);
+    }
     // A result the program wrote shows that it cannot be typed over.
     const bool forbidden = readOnly && !text.empty();
     if (all || forbidden != v.forbidden) {
@@ -219,7 +229,10 @@ void TCaseBinder::ShowControl(Control c, ControlView& v, const m::CaseData& d) {
             v.text.assign(d.Text(c));
             edit->setText(Q(v.text));
         }
-        if (all || d.ReadOnly(c) != v.readOnly) edit->setReadOnly(v.readOnly = d.ReadOnly(c));
+        if (all || d.ReadOnly(c) != v.readOnly) {
+            edit->setReadOnly(v.readOnly = d.ReadOnly(c));
+            SetReachedByKeys(edit, !v.readOnly);
+        }
         if (all || d.Color(c) != v.color) SetColorOf(edit, v.color = d.Color(c));
         break;
     }
@@ -234,6 +247,7 @@ void TCaseBinder::ShowControl(Control c, ControlView& v, const m::CaseData& d) {
 }
 
 void TCaseBinder::Typed(const QString& name, const QString& text) {
+    leftPick_.clear();
     if (!session_.Enter(name, text).isEmpty()) {
         // Refused (a read-only or disabled control): the case's text comes back.
         Invalidate();
@@ -248,10 +262,16 @@ void TCaseBinder::Typed(const QString& name, const QString& text) {
         controls_[m::Index(*c)].text.assign(session_.Data().Text(*c));
 }
 
-void TCaseBinder::Picked(const QString& name, int value) {
+void TCaseBinder::Picked(const QString& name, int value, bool leave) {
     if (showing_) return;
+    leftPick_.clear();
     if (picked) picked();
-    const auto action = [this, name, value] { session_.Enter(name, QString::number(value)); };
+    const auto action = [this, name, value, leave] {
+        if (session_.Enter(name, QString::number(value)).isEmpty() && leave) {
+            session_.Leave(name);
+            leftPick_ = name;
+        }
+    };
     if (act)
         act(action);
     else
@@ -267,6 +287,8 @@ void TCaseBinder::Picked(const QString& name, int value) {
 
 void TCaseBinder::Left(const QString& name) {
     if (showing_) return;
+    // A list left right after its pick was left by the pick already.
+    if (std::exchange(leftPick_, QString()) == name) return;
     const auto action = [this, name] { session_.Leave(name); };
     if (act)
         act(action);

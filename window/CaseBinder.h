@@ -82,7 +82,8 @@ private:
     void ShowControl(model::Control c, ControlView& v, const model::CaseData& d);
     // The user typed into a field or edit: the text goes to the case without leaving.
     void Typed(const QString& name, const QString& text);
-    void Picked(const QString& name, int value);
+    // A pick; `leave` runs what leaving the control does right after it.
+    void Picked(const QString& name, int value, bool leave = false);
     void Left(const QString& name);
 
     engine::CaseSession& session_;
@@ -90,6 +91,8 @@ private:
     std::array<ControlView, model::kControlCount> controls_{};
     QList<VisibleView> visible_;
     bool showing_ = false;
+    // The list whose last pick was left with it, until something else is entered.
+    QString leftPick_;
 };
 
 } // namespace tubalon

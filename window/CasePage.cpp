@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tubalon {
 namespace {
@@ -40,12 +41,6 @@ QString Q(std::string_view s) {
 // never stretched beyond what the 7-digit display form of a number needs.
 constexpr int kFieldMinWidth = 56;
 constexpr int kFieldMaxWidth = 150;
-
-QFont FieldFont() {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(12);
-    return f;
-}
 
 } // namespace
 
@@ -103,17 +98,17 @@ QWidget* TFormTubalon::BuildCasePage() {
         QLabel* l = label(box, Q(m::LabelName(id)), Q(d.caption));
         auto* f = new TEditD(box);
         f->setObjectName(name);
-        f->setFont(FieldFont());
         f->SetMyLabel(l);
         Register(f);
         auto* u = new TComboBoxU(box);
         u->setObjectName(Q(m::UnitSelectorName(id)));
-        u->setFont(FieldFont());
         u->addItems(UnitItems(d.unit));
         u->FitBesideField();
         Register(u);
         fields_.insert(name, f);
-        f->setMinimumWidth(kFieldMinWidth);
+        // Eight digits in the field's own font, whatever the system's font is.
+        f->setMinimumWidth(std::max(
+            kFieldMinWidth, f->fontMetrics().horizontalAdvance(QStringLiteral("0.1234567")) + 10));
         f->setMaximumWidth(kFieldMaxWidth);
         grid->addWidget(l, row, 0);
         grid->addWidget(f, row, 1);
@@ -180,6 +175,10 @@ QWidget* TFormTubalon::BuildCasePage() {
     EditLHysysName->setObjectName("EditLHysysName");
     Register(EditLHysysName);
     QToolButton* hysysB = pickButton(basic, "SBHysys", QStringLiteral("连接 Hysys..."));
+    // No process simulator is linked: its name stays in the case, out of sight.
+    for (QWidget* hidden : {static_cast<QWidget*>(hysysL), static_cast<QWidget*>(EditLHysysName),
+                            static_cast<QWidget*>(hysysB)})
+        hidden->setVisible(false);
     auto* cbAuto = new QCheckBox(QStringLiteral("管径自动计算"), basic);
     cbAuto->setObjectName("CBAuto");
     cbAuto->setChecked(true);

@@ -48,9 +48,6 @@ constexpr int kFrameHeight = 40;
 
 TFormTubalon::TFormTubalon(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FormTubalon");
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    setFont(font);
     resize(1024, 768);
     move(0, 0);
     setWindowTitle("Tubalon");

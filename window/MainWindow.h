@@ -104,6 +104,7 @@ public:
             *MFExit = nullptr, *MFExitSeparator = nullptr;
     QAction *SBRSimple = nullptr, *SBRSave = nullptr, *SBRPrintRep = nullptr,
             *SBRPrintStruct = nullptr, *MHPDF = nullptr;
+    QAction* MURecalc = nullptr; // "重新计算", F9
     QToolButton *SBDo = nullptr, *SBDi = nullptr;
     QToolButton* pickTarget = nullptr; // pipe page pick target
     TRichEdit *CmtsD = nullptr, *CmttD = nullptr;

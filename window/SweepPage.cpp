@@ -5,9 +5,11 @@
 #include "core/TextFiles.h"
 #include "model/CaseRules.h"
 #include "model/NumberText.h"
+#include "model/UnitTable.h"
 #include "refdata/SettingsDir.h"
 #include "report/ReportOutput.h"
 #include "widgets/Messages.h"
+#include "widgets/NamedList.h"
 #include "window/SweepPlot.h"
 
 #include <QComboBox>
@@ -37,12 +39,16 @@ QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The unit the case shows the field in; the SI unit while none is picked.
+// The symbol of the unit the case shows the field in; the SI unit while none is picked.
 QString ShownUnit(const m::CaseData& d, Field f) {
     const m::UnitList& list = m::UnitsOf(m::Info(f).unit);
     const int i = d.Unit(f);
-    if (i < 0 || i >= static_cast<int>(list.items.size())) return engine::SIUnitOf(f);
-    return Q(m::TrimBlanks(list.items[static_cast<std::size_t>(i)].unit));
+    if (i < 0 || i >= static_cast<int>(list.items.size())) {
+        const QByteArray si = engine::SIUnitOf(f).toUtf8();
+        return Q(
+            m::UnitSymbol(std::string_view(si.constData(), static_cast<std::size_t>(si.size()))));
+    }
+    return Q(m::UnitSymbol(list.items[static_cast<std::size_t>(i)].unit));
 }
 
 // A value in the unit the case shows the field in; empty for none.
@@ -78,6 +84,7 @@ TSweepPage::TSweepPage(SweepSource source, QWidget* parent)
     auto* settings = new QGroupBox(QStringLiteral("分析设置"), this);
     auto* grid = new QGridLayout(settings);
     inputBox = new QComboBox(settings);
+    GuardWheel(inputBox);
     inputBox->setObjectName(QStringLiteral("SweepInput"));
     inputBox->setToolTip(QStringLiteral("逐步改变的输入字段；其他输入保持算例中的值"));
     inputBox->setMinimumContentsLength(18);
@@ -107,6 +114,7 @@ TSweepPage::TSweepPage(SweepSource source, QWidget* parent)
     results->setSpacing(8);
     for (std::size_t i = 0; i < columnBoxes.size(); ++i) {
         columnBoxes[i] = new QComboBox(settings);
+        GuardWheel(columnBoxes[i]);
         columnBoxes[i]->setObjectName(QStringLiteral("SweepColumn%1").arg(i + 1));
         columnBoxes[i]->setMinimumContentsLength(12);
         columnBoxes[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

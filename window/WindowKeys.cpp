@@ -1,4 +1,4 @@
-// Keyboard navigation of the main window: Enter and the arrows move along the case page's
+// Keyboard navigation of the main window: Tab, Enter and the arrows move along the case page's
 // order, F1 asks for help on a field, and the control reached is scrolled into view.
 #include "window/MainWindow.h"
 
@@ -71,6 +71,12 @@ bool TFormTubalon::eventFilter(QObject* o, QEvent* e) {
     if (ke->key() == Qt::Key_F1) {
         if (!qobject_cast<TEditD*>(w)) return false;
         ShowFieldHelp();
+        return true;
+    }
+    // Tab goes the way Enter goes, over the case page's controls in the schema's order.
+    if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+        (ke->modifiers() & ~Qt::ShiftModifier) == 0 && tabChain_.contains(ControlOf(w))) {
+        MoveFocus(w, ke->key() == Qt::Key_Tab ? +1 : -1);
         return true;
     }
     if (qobject_cast<TRichEdit*>(w)) return false;

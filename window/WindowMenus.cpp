@@ -69,6 +69,9 @@ void TFormTubalon::BuildMenus() {
     });
     MFExitSeparator = MFile->addSeparator();
     MFExit = action(MFile, QStringLiteral("&E 退出"), [this] { close(); });
+    newCase->setShortcut(QKeySequence::New);
+    MFOpen->setShortcut(QKeySequence::Open);
+    MFSave->setShortcut(QKeySequence::Save);
     newCase->setObjectName("MFNew");
     MFOpen->setObjectName("MFOpen");
     MFSave->setObjectName("MFSave");
@@ -78,8 +81,9 @@ void TFormTubalon::BuildMenus() {
     MFExit->setObjectName("MFExit");
 
     QMenu* tools = mb->addMenu(QStringLiteral("&U 工具"));
-    tools->addAction(QStringLiteral("&P 链接PROII"));
-    tools->addAction(QStringLiteral("&H 链接HYSYS"));
+    MURecalc = action(tools, QStringLiteral("&C 重新计算"), &TFormTubalon::Recalculate);
+    MURecalc->setObjectName("MURecalc");
+    MURecalc->setShortcut(Qt::Key_F9);
     tools->addSeparator();
     action(tools, QStringLiteral("&M 系统设置"), &TFormTubalon::ShowParams);
 
@@ -94,6 +98,8 @@ void TFormTubalon::BuildMenus() {
     SBRPrintRep = action(rep, QStringLiteral("&P 打印报表"), [this] {
         if (hooks.printReport) hooks.printReport();
     });
+    SBRPrintRep->setShortcut(QKeySequence::Print);
+    SBRPrintRep->setObjectName("SBRPrintRep");
     SBRPrintStruct = action(rep, QStringLiteral("&D 打印结构示意图"), [this] {
         if (hooks.printStructure) hooks.printStructure();
     });
@@ -135,10 +141,6 @@ void TFormTubalon::BuildToolBar() {
     button(GlyphIcon(QStringLiteral("模"), QColor(40, 90, 160)), QStringLiteral("存为模板"),
            [this, hook] { hook(hooks.saveTemplate); });
     tb->addSeparator();
-    button(GlyphIcon(QStringLiteral("P"), QColor(120, 120, 120)), QStringLiteral(" 链接PROII"),
-           [] {});
-    button(GlyphIcon(QStringLiteral("H"), QColor(120, 120, 120)), QStringLiteral(" 链接Hysys"),
-           [] {});
     button(GlyphIcon(QStringLiteral("设"), QColor(60, 130, 60)), QStringLiteral("系统设置"),
            [this] { ShowParams(); });
     tb->addSeparator();

@@ -175,3 +175,37 @@ TEST(NamedList, ShowsNamesOnly) {
     EXPECT_EQ(named.currentText(), items[0]); // the value stays in the item
     EXPECT_STREQ(named.metaObject()->className(), "QComboBox");
 }
+
+// A unit selector shows the symbols of its units in the box and the popup; its items keep
+// the unit texts and factors the case files rest on.
+TEST(UnitLists, SelectorsShowSymbols) {
+    App();
+    const struct {
+        UnitKind kind;
+        QStringList symbols;
+    } cases[] = {
+        {UnitKind::Viscosity, {"N·s/m²", "Pa·s", "cP"}},
+        {UnitKind::Temperature, {"℃"}},
+        {UnitKind::Density, {"kg/m³", "t/m³"}},
+        {UnitKind::Time, {"s", "min", "h"}},
+    };
+    for (const auto& c : cases) {
+        const QStringList items = UnitItems(c.kind);
+        ASSERT_EQ(items.size(), c.symbols.size());
+        TComboBoxU unit;
+        unit.addItems(items);
+        QComboBox plain;
+        plain.addItems(c.symbols);
+        auto* rows = dynamic_cast<QStyledItemDelegate*>(unit.itemDelegate());
+        ASSERT_NE(rows, nullptr);
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(rows->displayText(items[i], QLocale()), c.symbols[i]);
+            EXPECT_EQ(unit.itemText(i), items[i]);
+        }
+        EXPECT_EQ(unit.CurrentFactor(), TComboBoxU::FactorOf(items[0]));
+        const QSize size(unit.sizeHint().width() + 20, unit.sizeHint().height());
+        unit.resize(size);
+        plain.resize(size);
+        EXPECT_EQ(unit.grab().toImage(), plain.grab().toImage()) << c.symbols[0].toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "model/UnitTable.h"
 #include "refdata/PickListDialog.h"
 #include "tests/support/WindowSession.h"
 #include "widgets/Colors.h"
@@ -6,6 +7,7 @@
 #include "widgets/Controls.h"
 #include "widgets/EditD.h"
 #include "widgets/Messages.h"
+#include "widgets/NamedList.h"
 #include "window/CaseBinder.h"
 #include "window/MyStatusBar.h"
 #include "window/Startup.h"
@@ -18,14 +20,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace tubalon;
@@ -122,11 +128,15 @@ private slots:
         QCOMPARE(w->PCAll->tabText(5), QString("参数分析"));
     }
 
-    // A window of 1024 x 768 shows the whole case page without scrolling; a smaller one
-    // scrolls it rather than growing past the screen.
-    void caseFitsAt1024x768() {
+    // A window placed on a screen with room for its groups (at least 1024 x 768, in the
+    // system's font) shows the whole case page without scrolling; a smaller one scrolls it
+    // rather than growing past the screen.
+    void caseFitsAtItsPlacedSize() {
         auto* scroll = w->CaseScroll;
         QVERIFY(scroll);
+        w->PlaceOnScreen(QRect(0, 0, 1920, 1040));
+        QVERIFY(w->width() >= 1024 && w->height() >= 768);
+        QVERIFY(!w->isMaximized());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QApplication::processEvents();
@@ -254,10 +264,17 @@ private slots:
         BasicBalance();
         QCOMPARE(ColorOf(F("QrD")), clComputed);
         QCOMPARE(ColorOf(F("WtD")), clSolved);
-        // The click alone; leaving the list recalculates.
-        emit C<QComboBox>("PhrD")->activated(0);
+        // The pick alone, without leaving the list.
+        QCOMPARE(w->Session().Enter("PhrD", "0"), QString());
+        w->Binder().Show();
         QCOMPARE(F("QrD")->text(), QString());
         QCOMPARE(ColorOf(F("QrD")), clWindow);
+        QCOMPARE(F("WtD")->text(), QString("1"));
+        QCOMPARE(ColorOf(F("WtD")), clSolved);
+        // A pick in the window recalculates at once: the heat flow is computed again.
+        emit C<QComboBox>("PhrD")->activated(0);
+        QCOMPARE(F("QrD")->text(), QString("-83600"));
+        QCOMPARE(ColorOf(F("QrD")), clComputed);
         QCOMPARE(F("WtD")->text(), QString("1"));
         QCOMPARE(ColorOf(F("WtD")), clSolved);
     }
@@ -755,6 +772,263 @@ private slots:
         QTest::keyClick(F("Tt1D"), Qt::Key_Return);
         QCOMPARE(HeadlessLog().last(), QString("平均比热：“4,18” 不是有效的数字"));
         QCOMPARE(QApplication::focusWidget(), F("CprD"));
+    }
+
+    // The control of the case page that a focus widget belongs to (a radio group for its
+    // buttons).
+    QWidget* StopOf(QWidget* focus) {
+        for (QWidget* x = focus; x; x = x->parentWidget())
+            if (w->TabChain().contains(x)) return x;
+        return focus;
+    }
+    // The controls Tab and Enter stop at, in the schema's order: enabled, shown, reachable by
+    // the keyboard and not read-only.
+    QList<QWidget*> KeyStops() {
+        QList<QWidget*> out;
+        for (QWidget* c : w->TabChain()) {
+            if (!c->isEnabled() || !c->isVisibleTo(w)) continue;
+            if (auto* e = qobject_cast<QLineEdit*>(c); e && e->isReadOnly()) continue;
+            if (!qobject_cast<TRadioGroup*>(c) && !(c->focusPolicy() & Qt::TabFocus)) continue;
+            out << c;
+        }
+        return out;
+    }
+    static QStringList Names(const QList<QWidget*>& ws) {
+        QStringList out;
+        for (QWidget* x : ws)
+            out << x->objectName();
+        return out;
+    }
+    // Presses a key as many times as there are stops after the first; the stops reached.
+    QList<QWidget*> Walk(Qt::Key key, int stops) {
+        QList<QWidget*> seen{StopOf(QApplication::focusWidget())};
+        for (int i = 1; i < 3 * stops && seen.size() < stops; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            // Enter stays in a note; Tab leaves it.
+            QTest::keyClick(focus, qobject_cast<TRichEdit*>(focus) ? Qt::Key_Tab : key);
+            QWidget* now = StopOf(QApplication::focusWidget());
+            if (now != seen.last()) seen << now; // a radio group's buttons are one stop
+        }
+        return seen;
+    }
+    void FocusStop(QWidget* c) {
+        if (auto* g = qobject_cast<TRadioGroup*>(c)) {
+            const QList<QRadioButton*> bs = g->findChildren<QRadioButton*>();
+            bs.value(std::max(0, g->ItemIndex()))->setFocus(Qt::TabFocusReason);
+        } else {
+            c->setFocus(Qt::TabFocusReason);
+        }
+        QApplication::processEvents();
+    }
+
+    // Tab and Enter go from the first input through the inputs in the schema's order and pass
+    // over the results; a result still takes the focus from a click, to select and copy.
+    void tabAndEnterSkipResults_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void tabAndEnterSkipResults() {
+        QFETCH(int, key);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        WaterWater();
+        const QList<QWidget*> stops = KeyStops();
+        QVERIFY(stops.size() > 30);
+        for (const char* input : {"WrD", "Tr1D", "CprD", "dooD", "SlD", "RtD"})
+            QVERIFY2(stops.contains(F(input)), input);
+        for (const char* result : {"QrD", "KaD", "AcD", "LaD", "CsD", "UrD", "DpsD"}) {
+            QVERIFY2(F(result)->isReadOnly(), result);
+            QVERIFY2(!stops.contains(F(result)), result);
+            QCOMPARE(F(result)->focusPolicy(), Qt::ClickFocus);
+        }
+        FocusStop(stops.first());
+        const QList<QWidget*> seen = Walk(static_cast<Qt::Key>(key), int(stops.size()));
+        QCOMPARE(Names(seen), Names(stops));
+        // A click on a result focuses it; its text can be selected.
+        QTest::mouseClick(F("KaD"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), F("KaD"));
+        F("KaD")->selectAll();
+        QCOMPARE(F("KaD")->selectedText(), F("KaD")->text());
+        QVERIFY(!F("KaD")->text().isEmpty());
+    }
+
+    // An input that becomes a result leaves the keys' way, and comes back with the input.
+    void resultStateFollowsTheCase() {
+        QCOMPARE(F("WrD")->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(F("UrD")->focusPolicy(), Qt::ClickFocus);
+        Set("PhrD", "1");
+        QVERIFY(F("UrvD")->isReadOnly());
+        QCOMPARE(F("UrvD")->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // The wheel changes a list only while the list has the focus; over another it goes on to
+    // the page under it.
+    void wheelChangesOnlyAFocusedList_data() {
+        QTest::addColumn<QString>("list");
+        for (const char* n : {"CalTypeD", "PhtD", "SmD", "WrU", "MrU"})
+            QTest::newRow(n) << QString(n);
+    }
+    void wheelChangesOnlyAFocusedList() {
+        QFETCH(QString, list);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* box = w->findChild<QComboBox*>(list);
+        QVERIFY(box);
+        QVERIFY(!(box->focusPolicy() & 0x4)); // the wheel gives it no focus
+        const auto wheel = [&] {
+            const QPointF at(box->width() / 2, box->height() / 2);
+            QWheelEvent e(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &e);
+            return e.isAccepted();
+        };
+        F("WrD")->setFocus();
+        QTRY_VERIFY(F("WrD")->hasFocus());
+        const int was = box->currentIndex();
+        const int calls = w->Session().CalculationCount();
+        QVERIFY(!wheel());
+        QCOMPARE(box->currentIndex(), was);
+        QCOMPARE(w->Session().CalculationCount(), calls);
+        QVERIFY(!w->Modified());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(wheel());
+        QCOMPARE(box->currentIndex(), was + 1);
+        QVERIFY(w->Modified());
+    }
+
+    // Each shortcut runs its menu command, also from a field; the menus show the keys.
+    void shortcutsRunTheirCommands() {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        WaterWater();
+        int newCase = 0, open = 0, save = 0, print = 0, calculated = 0;
+        w->hooks.newCase = [&] { ++newCase; };
+        w->hooks.openCase = [&] { ++open; };
+        w->hooks.saveCase = [&] { ++save; };
+        w->hooks.printReport = [&] { ++print; };
+        w->SetModified(true);
+        const struct {
+            const char* keys;
+            const char* action;
+            int* count;
+        } cases[] = {{"Ctrl+N", "MFNew", &newCase},
+                     {"Ctrl+O", "MFOpen", &open},
+                     {"Ctrl+S", "MFSave", &save},
+                     {"Ctrl+P", "SBRPrintRep", &print},
+                     {"F9", "MURecalc", &calculated}};
+        F("Tr1D")->setFocus();
+        QTRY_VERIFY(F("Tr1D")->hasFocus());
+        for (const auto& c : cases) {
+            auto* a = w->findChild<QAction*>(c.action);
+            QVERIFY2(a, c.action);
+            QCOMPARE(a->shortcut(), QKeySequence(QString(c.keys)));
+            const QList<QObject*> shownIn = a->associatedObjects();
+            QVERIFY2(std::any_of(shownIn.begin(), shownIn.end(),
+                                 [](QObject* o) { return qobject_cast<QMenu*>(o); }),
+                     c.action);
+            const int calls = w->Session().CalculationCount();
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString(c.keys)));
+            if (c.count == &calculated) calculated = w->Session().CalculationCount() - calls;
+            QCOMPARE(*c.count, 1);
+        }
+        QCOMPARE(newCase + open + save + print + calculated, 5);
+    }
+
+    // A pick in a list recalculates the case at once, the list keeping the focus; leaving
+    // the list after it calculates nothing more.
+    void listPickRecalculatesAtOnce_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("item");
+        QTest::newRow("流体相态") << QString("PhtD") << 1;
+        QTest::newRow("计算类型") << QString("CalTypeD") << 1;
+        QTest::newRow("设备形式") << QString("ShapeD") << 1;
+        QTest::newRow("管子材质") << QString("TmD") << 3;
+    }
+    void listPickRecalculatesAtOnce() {
+        QFETCH(QString, list);
+        QFETCH(int, item);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        WaterWater();
+        const auto results = [&] {
+            QStringList out;
+            for (const char* n : {"QaD", "KaD", "AcD", "ArD", "LaD", "CsD", "DpsD", "DptD"})
+                out << F(n)->text();
+            return out;
+        };
+        const QStringList before = results();
+        auto* box = w->findChild<QComboBox*>(list);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        const int calls = w->Session().CalculationCount();
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+        QVERIFY(box->hasFocus());
+        QVERIFY(w->Session().CalculationCount() > calls);
+        QVERIFY2(results() != before, qPrintable(results().join(' ')));
+        const int picked = w->Session().CalculationCount();
+        F("WrD")->setFocus();
+        QTRY_VERIFY(F("WrD")->hasFocus());
+        QCOMPARE(w->Session().CalculationCount(), picked);
+    }
+
+    // The unit selectors show symbols; their items keep the texts the case files index.
+    void unitSelectorsShowSymbols() {
+        const struct {
+            const char* selector;
+            const char* symbol;
+        } cases[] = {{"Tr1U", "℃"},      {"MrU", "N·s/m²"},    {"KaU", "W/(m²·K)"},
+                     {"DenrU", "kg/m³"}, {"CprU", "J/(kg·K)"}, {"LdrU", "W/(m·K)"},
+                     {"ArU", "m²"},      {"RsU", "m²·K/W"},    {"WrU", "kg/s"}};
+        for (const auto& c : cases) {
+            auto* u = C<TComboBoxU>(c.selector);
+            QVERIFY2(u, c.selector);
+            QCOMPARE(u->ShownName(u->currentText()), QString(c.symbol));
+        }
+        int items = 0;
+        for (TComboBoxU* u : w->findChildren<TComboBoxU*>()) {
+            auto* rows = dynamic_cast<QStyledItemDelegate*>(u->itemDelegate());
+            QVERIFY(rows);
+            for (int i = 0; i < u->count(); ++i, ++items) {
+                const QString item = u->itemText(i);
+                const std::string name = ItemName(item).toStdString();
+                const std::string_view symbol = model::UnitSymbol(name);
+                QCOMPARE(rows->displayText(item, QLocale()),
+                         QString::fromUtf8(symbol.data(), qsizetype(symbol.size())));
+                QVERIFY(item.contains('|'));
+            }
+        }
+        QVERIFY(items > 63);
+    }
+
+    // No link to a process simulator is offered; the case keeps the simulator's name.
+    void noSimulatorLinks() {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (QAction* a : w->findChildren<QAction*>())
+            QVERIFY2(!a->text().contains("PROII", Qt::CaseInsensitive) &&
+                         !a->text().contains("HYSYS", Qt::CaseInsensitive),
+                     qPrintable(a->text()));
+        for (const char* n : {"HysysL", "EditLHysysName", "SBHysys"}) {
+            QVERIFY2(C(n), n);
+            QVERIFY2(!C(n)->isVisible(), n);
+        }
+        QVERIFY(w->Components().contains(w->EditLHysysName));
+        QCOMPARE(w->EditLHysysName->text(), QString("[未知]"));
+    }
+
+    // Fields and unit selectors are in the system's font at its size.
+    void fieldsInTheSystemFont() {
+        int n = 0;
+        for (QWidget* c : w->Components())
+            if (qobject_cast<TEditD*>(c) || qobject_cast<TComboBoxU*>(c)) {
+                QCOMPARE(c->font(), QApplication::font(c));
+                ++n;
+            }
+        QCOMPARE(n, 2 * int(w->NumericFields().size())); // each field and its unit selector
+        QCOMPARE(w->font(), QApplication::font(w));
     }
 
     // Qt's own dialogs speak Chinese: the buttons of a Yes/No box and of a file dialog.
