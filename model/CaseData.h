@@ -76,6 +76,7 @@ public:
     }
     bool empty() const { return size_ == 0; }
     void assign(std::string_view s);
+    bool operator==(const CaseText& o) const { return view() == o.view(); }
 
 private:
     static constexpr std::uint8_t kLarge = 0xFF;
@@ -197,6 +198,13 @@ public:
     LengthMeaning lengthMeaning = LengthMeaning::PassLength;
     PassMemory memory;
 
+    // Every field and control and the materials alike; what the calculation keeps between
+    // calls (memory) is not compared.
+    bool SameCase(const CaseData& o) const {
+        return fields_ == o.fields_ && controls_ == o.controls_ && tube_ == o.tube_ &&
+               shell_ == o.shell_ && insulation_ == o.insulation_;
+    }
+
 private:
     struct FieldSlot {
         CaseText text;
@@ -209,6 +217,7 @@ private:
         bool enabled = true;
         bool readOnly = false;
         bool blueFont = false;
+        bool operator==(const FieldSlot&) const = default;
     };
     struct ControlSlot {
         CaseText text;
@@ -219,6 +228,7 @@ private:
         std::optional<std::int32_t> color;
         bool enabled = true;
         bool readOnly = false;
+        bool operator==(const ControlSlot&) const = default;
     };
     template <class Slot> static void Mark(Slot& s, Provenance p) {
         s.provenance = p;

@@ -5,6 +5,7 @@
 #include "widgets/Colors.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -21,6 +22,21 @@ TEditD::TEditD(QWidget* parent) : QLineEdit(parent) {
         whole_.clear();
         setToolTip(QString());
     });
+}
+
+bool TEditD::event(QEvent* e) {
+    // Undo and redo with nothing of the field's own to undo are the window's (the case's).
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+            ((k->matches(QKeySequence::Redo) ||
+              k->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) &&
+             !isRedoAvailable())) {
+            e->ignore();
+            return false;
+        }
+    }
+    return QLineEdit::event(e);
 }
 
 void TEditD::ShowShortened(const QString& whole, const QString& shown) {

@@ -51,6 +51,7 @@ signals:
     void Exited();
 
 protected:
+    bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

@@ -32,10 +32,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace tubalon {
 namespace {
@@ -57,6 +59,7 @@ TFormTubalon::TFormTubalon(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(icon);
     appDir_ = QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/";
 
+    undo_ = new QUndoStack(this);
     BuildMenus();
     BuildToolBar();
     ParamsChanged(); // the shipped settings until the start gives the parameters
@@ -193,6 +196,7 @@ TFormTubalon::TFormTubalon(QWidget* parent) : QMainWindow(parent) {
     modified_ = false;
     MFSave->setEnabled(false);
     currentFile_.clear();
+    ResetHistory();
     qApp->installEventFilter(this);
 }
 
@@ -236,6 +240,53 @@ void TFormTubalon::PlaceOnScreen(const QRect& available) {
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+namespace {
+
+// One change of the case: the case before and after it, results included.
+class CaseChange : public QUndoCommand {
+public:
+    CaseChange(TFormTubalon* w, model::CaseData before, model::CaseData after)
+        : QUndoCommand(QStringLiteral("修改")), w_(w), before_(std::move(before)),
+          after_(std::move(after)) {}
+    void undo() override { w_->RestoreCase(before_); }
+    void redo() override {
+        // Pushed after it happened: the first redo has nothing to do.
+        if (std::exchange(pushed_, false)) return;
+        w_->RestoreCase(after_);
+    }
+
+private:
+    TFormTubalon* w_;
+    model::CaseData before_, after_;
+    bool pushed_ = true;
+};
+
+} // namespace
+
+void TFormTubalon::CommitChange() {
+    if (!undo_ || session_.Data().SameCase(committed_)) return;
+    undo_->push(new CaseChange(this, committed_, session_.Data()));
+    committed_ = session_.Data();
+}
+
+void TFormTubalon::ResetHistory() {
+    if (undo_) undo_->clear();
+    committed_ = session_.Data();
+}
+
+void TFormTubalon::RestoreCase(const model::CaseData& d) {
+    restoring_ = true;
+    session_.Data() = d;
+    committed_ = d;
+    binder_->Show();
+    ShowFlowInfo();
+    ShowProgress();
+    profileStale_ = true;
+    if (PCAll && PCAll->currentWidget() == TSProfile) ShowProfile();
+    SetModified(true);
+    restoring_ = false;
+}
+
 void TFormTubalon::SetModified(bool m) {
     modified_ = m;
     MFSave->setEnabled(m);
@@ -270,6 +321,7 @@ void TFormTubalon::Act(const std::function<void()>& action) {
         if (session_.State().pipesChosen) pipePage->ResetOrder();
     }
     acting_ = false;
+    if (!restoring_) CommitChange();
     ShowProgress();
     ShowMessages();
     if (const std::optional<engine::CaseSession::SendBack> back = session_.TakeSendBack()) {

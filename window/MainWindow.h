@@ -25,6 +25,7 @@ class QTabWidget;
 class QListWidget;
 class QListWidgetItem;
 class QTextEdit;
+class QUndoStack;
 class QToolButton;
 
 namespace tubalon {
@@ -105,6 +106,13 @@ public:
     QAction *SBRSimple = nullptr, *SBRSave = nullptr, *SBRPrintRep = nullptr,
             *SBRPrintStruct = nullptr, *MHPDF = nullptr;
     QAction* MURecalc = nullptr; // "重新计算", F9
+    QAction* MUUndo = nullptr;   // "撤销", Ctrl+Z
+    QAction* MURedo = nullptr;   // "重做", Ctrl+Y
+
+    // The user's changes to the case, each with its results, for undo and redo.
+    QUndoStack* UndoStack() const { return undo_; }
+    // Shows a case the undo stack kept, as it was (its results with it).
+    void RestoreCase(const model::CaseData& d);
     QToolButton *SBDo = nullptr, *SBDi = nullptr;
     QToolButton* pickTarget = nullptr; // pipe page pick target
     TRichEdit *CmtsD = nullptr, *CmttD = nullptr;
@@ -218,6 +226,13 @@ private:
     bool profileStale_ = false; // "温度分布" not drawn since the last calculation
     QString calcNotice_;        // first status panel between status tips
     QStringList shownWarnings_; // as WarningsList shows them
+    QUndoStack* undo_ = nullptr;
+    model::CaseData committed_; // the case as the undo stack last took it
+    bool restoring_ = false;
+    // Pushes the change since the last commit as one step of the undo stack.
+    void CommitChange();
+    // A case opened or made anew: the history starts from it.
+    void ResetHistory();
 };
 
 } // namespace tubalon

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace tubalon {
 namespace {
@@ -84,6 +85,18 @@ void TFormTubalon::BuildMenus() {
     MURecalc = action(tools, QStringLiteral("&C 重新计算"), &TFormTubalon::Recalculate);
     MURecalc->setObjectName("MURecalc");
     MURecalc->setShortcut(Qt::Key_F9);
+    // Undo and redo of the user's changes to the case, each with its results.
+    MUUndo = undo_->createUndoAction(this, QStringLiteral("&Z 撤销"));
+    MUUndo->setObjectName("MUUndo");
+    MUUndo->setShortcuts(QKeySequence::Undo);
+    MURedo = undo_->createRedoAction(this, QStringLiteral("&Y 重做"));
+    MURedo->setObjectName("MURedo");
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redoKeys.contains(k)) redoKeys << k;
+    MURedo->setShortcuts(redoKeys);
+    tools->addAction(MUUndo);
+    tools->addAction(MURedo);
     tools->addSeparator();
     action(tools, QStringLiteral("&M 系统设置"), &TFormTubalon::ShowParams);
 

@@ -23,6 +23,7 @@ void TFormTubalon::ApplyCaseRules() {
     binder_->Show();
     ShowProgress();
     ShowProfile();
+    ResetHistory();
 }
 
 QString TFormTubalon::StatusText() const {

@@ -260,6 +260,41 @@ private slots:
         QCOMPARE(F("WrD")->text(), QString("3.5"));
     }
 
+    // Ctrl+Z takes back a typed value with its results, Ctrl+Y brings both again; the field's
+    // own undo comes first while it has one.
+    void undoAndRedoOfATypedValue() {
+        WaterWater();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString length = F("LaD")->WholeText(), flow = F("WtD")->WholeText();
+        F("WrD")->setFocus();
+        QTRY_VERIFY(F("WrD")->hasFocus());
+        F("WrD")->selectAll();
+        QTest::keyClicks(F("WrD"), "1.5");
+        QTest::keyClick(F("WrD"), Qt::Key_Tab);
+        QTRY_VERIFY(!F("WrD")->hasFocus());
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next);
+        const QString longer = F("LaD")->WholeText();
+        QVERIFY(longer != length);
+        QTest::keyClick(next, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(F("WrD")->text(), QString("1"));
+        QCOMPARE(F("LaD")->WholeText(), length);
+        QCOMPARE(F("WtD")->WholeText(), flow);
+        QCOMPARE(w->Session().Data().Text(model::Field::WrD), std::string_view("1"));
+        QTest::keyClick(next, Qt::Key_Y, Qt::ControlModifier);
+
+        QCOMPARE(F("WrD")->text(), QString("1.5"));
+        QCOMPARE(F("LaD")->WholeText(), longer);
+        // A field with typing of its own undoes that first, and the case stays.
+        F("TaD")->setFocus();
+        QTRY_VERIFY(F("TaD")->hasFocus());
+        QTest::keyClicks(F("TaD"), "5");
+        QTest::keyClick(F("TaD"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(F("TaD")->text(), QString("20"));
+        QCOMPARE(F("WrD")->text(), QString("1.5"));
+    }
+
     void phaseClickClearsComputedKeepsSolved() {
         BasicBalance();
         QCOMPARE(ColorOf(F("QrD")), clComputed);
