@@ -783,6 +783,8 @@ CaseFileRead ReadCaseFile(std::string_view bytes, const CaseData& target,
 
 void StagedCaseFile::ApplyTo(CaseData& d) const {
     if (!items_) return;
+    // Another case: what the modes and shapes of the last one left behind goes.
+    d.ForgetStashes();
     // What an older file lacks starts fresh; the records of a newer one then set it.
     for (const model::CaseItem& item :
          model::CaseFileOrder().subspan(model::kOriginalCaseItemCount))

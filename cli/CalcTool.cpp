@@ -426,7 +426,9 @@ ToolMessage SetControl(CaseSession& s, const QString& name, QString value) {
                                    : Q(m::Info(*c).caption);
     const QString shown = QStringLiteral("%1（%2）").arg(caption, name);
     const bool enabled = f ? d.Enabled(*f) : unit ? d.Enabled(*unit) : d.Enabled(*c);
-    if (!enabled)
+    // A choice that cannot be changed may still be given as it stands (CBAuto=0 for a kettle).
+    const bool choice = c && (HasItems(*c) || m::Info(*c).kind == m::ControlKind::CheckBox);
+    if (!enabled && !choice)
         return Problem("disabled", shown + QStringLiteral("在当前的设置下不可用，不能给定。"),
                        name);
     if (unit || (c && HasItems(*c))) {
@@ -443,6 +445,11 @@ ToolMessage SetControl(CaseSession& s, const QString& name, QString value) {
         return Problem(
             "bad-value",
             shown + QStringLiteral("只能是 1（选中）或 0（不选），“%1”不是。").arg(value), name);
+    if (!enabled) {
+        if (d.Choice(*c) == value.toInt()) return {};
+        return Problem("disabled", shown + QStringLiteral("在当前的设置下不可用，不能给定。"),
+                       name);
+    }
     const QString problem = s.Set(name, value);
     if (problem.isEmpty()) return {};
     if ((f && d.ReadOnly(*f)) || (c && d.ReadOnly(*c))) {

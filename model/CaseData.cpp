@@ -241,4 +241,31 @@ std::optional<double> CaseData::nonCondensableShare(Side s) const {
     return slot.number / 100;
 }
 
+void CaseData::StashMode(Mode m) {
+    const int i = static_cast<int>(m);
+    if (i < 0 || i >= 3) return;
+    modeStash_[static_cast<std::size_t>(i)] =
+        std::make_shared<const std::array<FieldSlot, kFieldCount>>(fields_);
+    modeAutoPipes_[static_cast<std::size_t>(i)] = autoPipes();
+}
+
+std::optional<bool> CaseData::RestoreMode(Mode m) {
+    const int i = static_cast<int>(m);
+    if (i < 0 || i >= 3 || !modeStash_[static_cast<std::size_t>(i)]) return std::nullopt;
+    fields_ = *modeStash_[static_cast<std::size_t>(i)];
+    return modeAutoPipes_[static_cast<std::size_t>(i)];
+}
+
+void CaseData::StashLength(Shape s) {
+    const int i = static_cast<int>(s);
+    if (i >= 0 && i < 3) lengthStash_[static_cast<std::size_t>(i)] = field(Field::SlD);
+}
+
+bool CaseData::RestoreLength(Shape s) {
+    const int i = static_cast<int>(s);
+    if (i < 0 || i >= 3 || !lengthStash_[static_cast<std::size_t>(i)]) return false;
+    field(Field::SlD) = *lengthStash_[static_cast<std::size_t>(i)];
+    return true;
+}
+
 } // namespace tubalon::model

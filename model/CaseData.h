@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,8 +199,23 @@ public:
     LengthMeaning lengthMeaning = LengthMeaning::PassLength;
     PassMemory memory;
 
+    // Each mode's fields as the user left that mode, and each shape's SlD (pass length, coil
+    // diameter, kettle height or length), for going back to it; not stored in case files.
+    void StashMode(Mode m);
+    // The fields and the automatic pipe choice as StashMode kept them for m; the choice is
+    // returned, nothing when m was never left.
+    std::optional<bool> RestoreMode(Mode m);
+    void StashLength(Shape s);
+    // Forgets what the modes and shapes left behind (another case was opened or begun).
+    void ForgetStashes() {
+        modeStash_ = {};
+        lengthStash_ = {};
+    }
+    // SlD as StashLength kept it for s; false (SlD untouched) when s was never left.
+    bool RestoreLength(Shape s);
+
     // Every field and control and the materials alike; what the calculation keeps between
-    // calls (memory) is not compared.
+    // calls (memory) and the stashes are not compared.
     bool SameCase(const CaseData& o) const {
         return fields_ == o.fields_ && controls_ == o.controls_ && tube_ == o.tube_ &&
                shell_ == o.shell_ && insulation_ == o.insulation_;
@@ -250,6 +266,10 @@ private:
     std::array<FieldSlot, kFieldCount> fields_;
     std::array<ControlSlot, kControlCount> controls_;
     Material tube_, shell_, insulation_;
+    // Shared: a copy of the case (the undo stack keeps many) does not copy them.
+    std::array<std::shared_ptr<const std::array<FieldSlot, kFieldCount>>, 3> modeStash_;
+    std::array<bool, 3> modeAutoPipes_{};
+    std::array<std::optional<FieldSlot>, 3> lengthStash_;
 };
 
 } // namespace tubalon::model

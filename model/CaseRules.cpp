@@ -95,6 +95,13 @@ void ApplyShapeRule(CaseData& d) {
     case Shape::None:
         break;
     }
+    // The kettle's vessel is given; the double pipes may have their pipes chosen in design.
+    const bool choice = d.mode() == Mode::Design && s != Shape::Kettle;
+    d.SetEnabled(Control::CBAuto, choice);
+    if (!choice && d.autoPipes()) {
+        d.SetAutoPipes(false);
+        ApplyAutoPipesRule(d);
+    }
 }
 
 void ApplyPlacementRule(CaseData& d) {
@@ -129,13 +136,25 @@ bool IsSimulatedOutlet(Field f) {
     return f == Field::Tr2D || f == Field::Tt2D;
 }
 
-void ApplyModeRule(CaseData& d, Mode before) {
+namespace {
+
+// The passes are a result in design, the diameters too while the pipes are chosen; a kettle's
+// vessel is given, so no automatic pipes for it. wanted: the choice to make where it is open.
+void ApplyPassesAndPipesRule(CaseData& d, bool wanted) {
     const bool design = d.mode() == Mode::Design;
     MarkComputed(d, Field::mD, design);
-    const bool changed = d.autoPipes() != design;
-    d.SetAutoPipes(design);
-    d.SetEnabled(Control::CBAuto, design);
+    const bool open = design && d.shape() != Shape::Kettle;
+    const bool automatic = open && wanted;
+    const bool changed = d.autoPipes() != automatic;
+    d.SetAutoPipes(automatic);
+    d.SetEnabled(Control::CBAuto, open);
     if (changed) ApplyAutoPipesRule(d);
+}
+
+} // namespace
+
+void ApplyModeRule(CaseData& d, Mode before) {
+    ApplyPassesAndPipesRule(d, true);
     const bool simulation = d.mode() == Mode::Simulation;
     if (simulation == (before == Mode::Simulation)) return;
     for (const Field f : {Field::Tr2D, Field::Tt2D})
@@ -152,12 +171,18 @@ void ApplyAutoPipesRule(CaseData& d) {
 }
 
 void ApplyOpenedCaseRules(CaseData& d) {
+    d.ForgetStashes();
     ApplyPhaseRule(d, Side::Annulus);
     ApplyPhaseRule(d, Side::Inner);
     ApplyShapeRule(d);
 }
 
 void PickShape(CaseData& d, Shape s) {
+    // Each shape keeps its own SlD: pass length, coil diameter, kettle height or length.
+    if (s != d.shape()) {
+        d.StashLength(d.shape());
+        d.RestoreLength(s);
+    }
     d.SetShape(s);
     // The kettle's mean temperature difference differs from the double pipe's.
     d.memory.flowChanged = true;
@@ -183,7 +208,13 @@ void PickPhase(CaseData& d, Side s, Phase p) {
 
 void PickMode(CaseData& d, Mode m) {
     const Mode before = d.mode();
+    if (m == before) return ApplyModeRule(d, before);
+    // Each mode keeps its own inputs: going back gives every field as it was left, with the
+    // automatic pipe choice it had.
+    d.StashMode(before);
     d.SetMode(m);
+    if (const std::optional<bool> automatic = d.RestoreMode(m))
+        return ApplyPassesAndPipesRule(d, *automatic);
     ApplyModeRule(d, before);
 }
 
@@ -205,6 +236,7 @@ void ClearFieldCommand(CaseData& d, Field f, bool confirmed) {
 }
 
 void EmptyEveryField(CaseData& d) {
+    d.ForgetStashes();
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const auto f = static_cast<Field>(i);
         d.SetText(f, {});

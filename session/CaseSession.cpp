@@ -202,7 +202,14 @@ QString CaseSession::EnterUnit(Field f, const QString& value) {
 }
 
 QString CaseSession::EnterControl(Control c, const QString& name, const QString& value) {
-    if (!d_.Enabled(c)) return QStringLiteral("control is disabled: %1").arg(name);
+    if (!d_.Enabled(c)) {
+        // A choice that cannot be changed may be given as it stands (CBAuto=0 for a kettle).
+        const ControlKind kind = m::Info(c).kind;
+        const bool choice = kind == ControlKind::List || kind == ControlKind::RadioGroup ||
+                            kind == ControlKind::CheckBox;
+        if (choice && value.trimmed() == QString::number(d_.Choice(c))) return {};
+        return QStringLiteral("control is disabled: %1").arg(name);
+    }
     const m::ControlInfo& info = m::Info(c);
     int i = 0;
     switch (info.kind) {

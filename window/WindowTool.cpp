@@ -63,8 +63,16 @@ QString SetControl(TFormTubalon& w, const QString& name, const QString& value) {
     QWidget* c = w.findChild<QWidget*>(name);
     if (!c || !(IsCaseControl(c) || qobject_cast<TComboBoxU*>(c)))
         return QStringLiteral("unknown control: %1").arg(name);
-    // A user can neither reach a disabled control nor type into a read-only one.
-    if (!c->isEnabled()) return QStringLiteral("control is disabled: %1").arg(name);
+    // A user can neither reach a disabled control nor type into a read-only one; a choice
+    // that cannot be changed may be given as it stands (CBAuto=0 for a kettle).
+    if (!c->isEnabled()) {
+        if (auto* box = qobject_cast<QCheckBox*>(c); box && value == (box->isChecked() ? "1" : "0"))
+            return {};
+        if (auto* list = qobject_cast<QComboBox*>(c);
+            list && value == QString::number(list->currentIndex()))
+            return {};
+        return QStringLiteral("control is disabled: %1").arg(name);
+    }
     if (auto* e = qobject_cast<QLineEdit*>(c); e && e->isReadOnly())
         return QStringLiteral("control is read-only: %1").arg(name);
     if (auto* u = qobject_cast<TComboBoxU*>(c)) {

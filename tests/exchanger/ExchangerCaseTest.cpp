@@ -198,8 +198,12 @@ private slots:
                      kWaterWater,
                      {"SlD=1"}})
             << 2 << false;
-        QTest::newRow("kettle lying, automatic pipes")
-            << Join({{"ShapeD=2", "LayType=1", "CBAuto=1"}, kWaterWater, {"SlD=2"}}) << 2 << false;
+        // The kettle's vessel is given: no automatic pipes for it.
+        QTest::newRow("kettle lying") << Join({{"ShapeD=2", "LayType=1", "CBAuto=0", "dooD=0.912",
+                                                "doiD=0.9", "dioD=0.816", "diiD=0.8"},
+                                               kWaterWater,
+                                               {"SlD=2"}})
+                                      << 2 << false;
         QTest::newRow("steam on the annulus side")
             << Join({kPipes, kSteamAnnulus, {"SlD=6"}}) << 0 << false;
         QTest::newRow("steam on the annulus side, automatic pipes")

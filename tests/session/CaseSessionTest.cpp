@@ -1,6 +1,7 @@
 // The case worked without widgets: controls set as a user sets them, the refusals of the
 // tool's assignments, the checks before a calculation and their messages, and an example
 // calculated to the results its script expects.
+#include "model/CaseRules.h"
 #include "session/CaseSession.h"
 
 #include <QFile>
@@ -429,3 +430,70 @@ TEST(CaseSessionEnterLeave, PausedRunsTheRulesButNoCalculation) {
     EXPECT_EQ(s.Leave("ShapeD"), QString());
     EXPECT_EQ(s.CalculationCount(), 1);
 }
+
+namespace tubalon {
+namespace {
+
+// Every field's text and provenance, to compare a case before and after a round of switches.
+std::vector<std::pair<std::string, model::Provenance>> Fields(const model::CaseData& d) {
+    std::vector<std::pair<std::string, model::Provenance>> out;
+    for (std::size_t i = 0; i < model::kFieldCount; ++i) {
+        const auto f = static_cast<Field>(i);
+        out.emplace_back(std::string(d.Text(f)), d.ProvenanceOf(f));
+    }
+    return out;
+}
+
+// Design → simulation → design gives back the design as it was, field by field: the simulated
+// outlets do not become typed inputs, the solved flow stays solved.
+TEST_F(CaseSessionTest, EachModeKeepsItsOwnInputs) {
+    ASSERT_EQ(s.SetAll(ReadScript("water-water").sets), QString());
+    const auto design = Fields(s.Data());
+    ASSERT_EQ(s.Set("CalTypeD", "2"), QString());
+    EXPECT_NE(Fields(s.Data()), design);
+    EXPECT_EQ(s.Set("CalTypeD", "0"), QString());
+    EXPECT_EQ(Fields(s.Data()), design);
+    EXPECT_EQ(s.Data().ProvenanceOf(Field::WtD), model::Provenance::Solved);
+    EXPECT_EQ(s.Data().ProvenanceOf(Field::Tr2D), model::Provenance::Input);
+}
+
+// Straight → helical → kettle → straight: each shape keeps its own SlD (pass length, coil
+// diameter, kettle height); the kettle has no automatic pipes.
+TEST_F(CaseSessionTest, EachShapeKeepsItsOwnLength) {
+    ASSERT_EQ(s.SetAll(ReadScript("water-water").sets), QString());
+    const auto straight = Fields(s.Data());
+    ASSERT_EQ(s.Set("ShapeD", "1"), QString());
+    ASSERT_EQ(s.Set("SlD", "0.5"), QString());
+    ASSERT_EQ(s.Set("ShapeD", "2"), QString());
+    EXPECT_EQ(s.Data().Choice(model::Control::CBAuto), 0);
+    EXPECT_FALSE(s.Data().Enabled(model::Control::CBAuto));
+    ASSERT_EQ(s.Set("ShapeD", "1"), QString());
+    EXPECT_EQ(s.Data().Text(Field::SlD), std::string_view("0.5"));
+    ASSERT_EQ(s.Set("ShapeD", "0"), QString());
+    EXPECT_EQ(s.Data().Text(Field::SlD), std::string_view("6"));
+    EXPECT_TRUE(s.Data().Enabled(model::Control::CBAuto));
+    EXPECT_EQ(s.Data().Text(Field::LaD),
+              std::string_view(straight[model::Index(Field::LaD)].first));
+}
+
+} // namespace
+} // namespace tubalon
+
+namespace tubalon {
+namespace {
+
+// A case opened after another does not bring back the other's inputs when its mode changes.
+TEST_F(CaseSessionTest, AnOpenedCaseForgetsTheLastOnesModes) {
+    ASSERT_EQ(s.SetAll(ReadScript("water-water").sets), QString());
+    ASSERT_EQ(s.Set("CalTypeD", "2"), QString());
+    ASSERT_EQ(s.Set("CalTypeD", "0"), QString());
+    model::EmptyEveryField(s.Data());
+    ASSERT_EQ(s.SetAll(ReadScript("oil-laminar").sets), QString());
+    const auto oil = Fields(s.Data());
+    ASSERT_EQ(s.Set("CalTypeD", "2"), QString());
+    ASSERT_EQ(s.Set("CalTypeD", "0"), QString());
+    EXPECT_EQ(Fields(s.Data()), oil);
+}
+
+} // namespace
+} // namespace tubalon
