@@ -135,9 +135,9 @@ private slots:
                         (n == "mD" && w.findChild<QComboBox*>("CalTypeD")->currentIndex() == 0);
                     if (f->isReadOnly() && !typed && !f->text().isEmpty()) {
                         long double n = 0;
-                        QVERIFY2(TryParseNumber(TrimText(f->WholeText()), n),
-                                 qPrintable(what + " -> " + f->objectName() + "=" +
-                                            f->WholeText()));
+                        QVERIFY2(
+                            TryParseNumber(TrimText(f->WholeText()), n),
+                            qPrintable(what + " -> " + f->objectName() + "=" + f->WholeText()));
                     }
                 }
             }

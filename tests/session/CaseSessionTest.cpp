@@ -1,8 +1,8 @@
 // The case worked without widgets: controls set as a user sets them, the refusals of the
 // tool's assignments, the checks before a calculation and their messages, and an example
 // calculated to the results its script expects.
-#include "model/CaseRules.h"
 #include "session/CaseSession.h"
+#include "model/CaseRules.h"
 
 #include <QFile>
 #include <QRegularExpression>
