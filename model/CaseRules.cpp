@@ -61,7 +61,23 @@ bool RuleHolds(const CaseData& d, EnableWhen when) {
 }
 
 std::string_view CaptionOf(const CaseData& d, Field f) {
-    return f == Field::SlD ? CaptionOf(d.lengthMeaning) : Info(f).caption;
+    if (f == Field::SlD) return CaptionOf(d.lengthMeaning);
+    // The kettle's outer pipe is its jacket, its inner pipe the vessel.
+    if (d.shape() == Shape::Kettle) {
+        switch (f) {
+        case Field::dooD:
+            return "夹套外径";
+        case Field::doiD:
+            return "夹套内径";
+        case Field::dioD:
+            return "釜外径";
+        case Field::diiD:
+            return "釜内径";
+        default:
+            break;
+        }
+    }
+    return Info(f).caption;
 }
 
 std::string HelpHeading(const CaseData& d, Field f) {

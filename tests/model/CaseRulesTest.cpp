@@ -130,3 +130,23 @@ TEST(Progress, ShareOfEnabledFieldsFilled) {
 }
 
 } // namespace
+
+// The kettle's outer pipe is its jacket and its inner pipe the vessel; the double pipes keep the
+// schema's captions.
+TEST(Captions, FollowTheShape) {
+    const struct {
+        Shape shape;
+        Field field;
+        std::string_view caption;
+    } cases[] = {
+        {Shape::Straight, Field::dooD, "管外径"}, {Shape::Helical, Field::diiD, "管内径"},
+        {Shape::Kettle, Field::dooD, "夹套外径"}, {Shape::Kettle, Field::doiD, "夹套内径"},
+        {Shape::Kettle, Field::dioD, "釜外径"},   {Shape::Kettle, Field::diiD, "釜内径"},
+        {Shape::Kettle, Field::SlD, "釜高度"},    {Shape::Helical, Field::SlD, "盘管直径"},
+    };
+    for (const auto& c : cases) {
+        CaseData d;
+        PickShape(d, c.shape);
+        EXPECT_EQ(CaptionOf(d, c.field), c.caption) << Name(c.field);
+    }
+}

@@ -238,8 +238,10 @@ public:
         Line(U("      壳程参数及计算结果"), 11);
         Field("管程数", "mD", "程/圈");
         Field("绝对粗糙度", "ErD", "m");
-        Field("管外径", "dooD", "m");
-        Field("管内径", "doiD", "m");
+        // The kettle's outer pipe is its jacket, its inner pipe the vessel.
+        const bool vessel = !e.lay.isEmpty();
+        Field(vessel ? "夹套外径" : "管外径", "dooD", "m");
+        Field(vessel ? "夹套内径" : "管内径", "doiD", "m");
         Field("螺距", "DspD", "倍外管径", e.pitch);
         Field(e.length, "SlD", "m");
         // The material lists' items are the name padded with blanks before the bar: the first
@@ -279,8 +281,8 @@ public:
         Field("蒸汽动力粘度", "MtvD", "N.S/m2", e.innerSteam);
         Line(U("      管程参数及计算结果"), 11);
         Field("绝对粗糙度", "EtD", "m");
-        Field("管外径", "dioD", "m");
-        Field("管内径", "diiD", "m");
+        Field(vessel ? "釜外径" : "管外径", "dioD", "m");
+        Field(vessel ? "釜内径" : "管内径", "diiD", "m");
         Text(U("管子材质"), U("低碳钢") + QString(17, QChar(' ')), dash);
         // The kettle's agitator and batch (the examples' kettle has a paddle and a batch).
         const bool kettle = !e.lay.isEmpty();
