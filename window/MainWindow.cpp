@@ -60,6 +60,7 @@ TFormTubalon::TFormTubalon(QWidget* parent) : QMainWindow(parent) {
     appDir_ = QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/";
 
     undo_ = new QUndoStack(this);
+    undo_->setUndoLimit(kUndoSteps);
     BuildMenus();
     BuildToolBar();
     ParamsChanged(); // the shipped settings until the start gives the parameters
@@ -242,42 +243,45 @@ void TFormTubalon::PlaceOnScreen(const QRect& available) {
 
 namespace {
 
-// One change of the case: the case before and after it, results included.
+// One change of the case: the case before and after it, results included. Successive changes
+// share the case between them.
 class CaseChange : public QUndoCommand {
 public:
-    CaseChange(TFormTubalon* w, model::CaseData before, model::CaseData after)
+    using Case = std::shared_ptr<const model::CaseData>;
+    CaseChange(TFormTubalon* w, Case before, Case after)
         : QUndoCommand(QStringLiteral("修改")), w_(w), before_(std::move(before)),
           after_(std::move(after)) {}
-    void undo() override { w_->RestoreCase(before_); }
+    void undo() override { w_->RestoreCase(*before_); }
     void redo() override {
         // Pushed after it happened: the first redo has nothing to do.
         if (std::exchange(pushed_, false)) return;
-        w_->RestoreCase(after_);
+        w_->RestoreCase(*after_);
     }
 
 private:
     TFormTubalon* w_;
-    model::CaseData before_, after_;
+    Case before_, after_;
     bool pushed_ = true;
 };
 
 } // namespace
 
 void TFormTubalon::CommitChange() {
-    if (!undo_ || session_.Data().SameCase(committed_)) return;
-    undo_->push(new CaseChange(this, committed_, session_.Data()));
-    committed_ = session_.Data();
+    if (!undo_ || !committed_ || session_.Data().SameCase(*committed_)) return;
+    auto now = std::make_shared<const model::CaseData>(session_.Data());
+    undo_->push(new CaseChange(this, committed_, now));
+    committed_ = std::move(now);
 }
 
 void TFormTubalon::ResetHistory() {
     if (undo_) undo_->clear();
-    committed_ = session_.Data();
+    committed_ = std::make_shared<const model::CaseData>(session_.Data());
 }
 
 void TFormTubalon::RestoreCase(const model::CaseData& d) {
     restoring_ = true;
     session_.Data() = d;
-    committed_ = d;
+    committed_ = std::make_shared<const model::CaseData>(d);
     binder_->Show();
     ShowFlowInfo();
     ShowProgress();

@@ -227,7 +227,10 @@ private:
     QString calcNotice_;        // first status panel between status tips
     QStringList shownWarnings_; // as WarningsList shows them
     QUndoStack* undo_ = nullptr;
-    model::CaseData committed_; // the case as the undo stack last took it
+    // The case as the undo stack last took it.
+    std::shared_ptr<const model::CaseData> committed_;
+    // How many changes can be undone.
+    static constexpr int kUndoSteps = 200;
     bool restoring_ = false;
     // Pushes the change since the last commit as one step of the undo stack.
     void CommitChange();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QUndoStack>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -293,6 +294,15 @@ private slots:
         QTest::keyClick(F("TaD"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(F("TaD")->text(), QString("20"));
         QCOMPARE(F("WrD")->text(), QString("1.5"));
+    }
+
+    // The history holds a bounded number of changes: a long session does not grow without end.
+    void undoHistoryIsBounded() {
+        WaterWater();
+        for (int i = 0; i < 250; ++i)
+            Set("TaD", QString::number(10 + i % 20));
+        QVERIFY(w->UndoStack()->count() <= 200);
+        QVERIFY(w->UndoStack()->canUndo());
     }
 
     void phaseClickClearsComputedKeepsSolved() {
