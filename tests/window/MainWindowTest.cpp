@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QUndoStack>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -30,6 +29,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
