@@ -35,20 +35,6 @@ const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, const model::Cas
     return ShownFlow(info, d.Value(film));
 }
 
-QStringList FlowWarnings(const kernel::FlowInfo* annulus, const kernel::FlowInfo* inner) {
-    QStringList out;
-    const struct {
-        const kernel::FlowInfo* flow;
-        QString side;
-    } sides[] = {{annulus, QStringLiteral("外管")}, {inner, QStringLiteral("内管")}};
-    for (const auto& side : sides) {
-        if (!side.flow) continue;
-        for (const std::string& w : side.flow->warnings)
-            out << side.side + QStringLiteral("：") + QString::fromStdString(w);
-    }
-    return out;
-}
-
 QString FlowToolTip(const kernel::FlowInfo* f) {
     if (!f) return {};
     QStringList lines = {QStringLiteral("雷诺数 Re = %1").arg(ReynoldsText(*f)),

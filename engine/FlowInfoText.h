@@ -25,8 +25,6 @@ const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, std::optional<do
 // The same for the case model's film field (krD for the annulus, ktD for the inner side).
 const kernel::FlowInfo* ShownFlow(const kernel::FlowInfo& info, const model::CaseData& d,
                                   model::Field film);
-// The warnings of the sides shown, each as "外管：…" or "内管：…"; null sides have none.
-QStringList FlowWarnings(const kernel::FlowInfo* annulus, const kernel::FlowInfo* inner);
 // Several lines: Re, Pr, regime, correlation and the warnings; empty for null.
 QString FlowToolTip(const kernel::FlowInfo* f);
 
