@@ -281,12 +281,11 @@ void TFormTubalon::ResetHistory() {
 void TFormTubalon::RestoreCase(const model::CaseData& d) {
     restoring_ = true;
     session_.Data() = d;
-    committed_ = std::make_shared<const model::CaseData>(d);
+    // Calculated again: what goes with the results (the films, the profile, why a calculation
+    // is incomplete) is then the restored case's, not the one undone.
+    Act([this] { session_.Calculate(); });
     binder_->Show();
-    ShowFlowInfo();
-    ShowProgress();
-    profileStale_ = true;
-    if (PCAll && PCAll->currentWidget() == TSProfile) ShowProfile();
+    committed_ = std::make_shared<const model::CaseData>(session_.Data());
     SetModified(true);
     restoring_ = false;
 }

@@ -296,6 +296,20 @@ private slots:
         QCOMPARE(F("WrD")->text(), QString("1.5"));
     }
 
+    // Undoing a change that left the calculation incomplete brings back a complete case, and
+    // nothing of the undone one stays with it (its reason, its film information).
+    void undoOfAnIncompleteCaseLeavesNoStaleReason() {
+        WaterWater();
+        SetHeadlessMessages(true);
+        Set("Tr2D", "90");
+        QVERIFY(!w->State().incomplete.isEmpty());
+        HeadlessLog().clear();
+        w->UndoStack()->undo();
+        QCOMPARE(F("Tr2D")->text(), QString("60"));
+        QVERIFY2(w->State().incomplete.isEmpty(), qPrintable(w->State().incomplete));
+        QVERIFY(w->Flow().annulus);
+    }
+
     // The history holds a bounded number of changes: a long session does not grow without end.
     void undoHistoryIsBounded() {
         WaterWater();
