@@ -74,6 +74,42 @@ double NaturalSurfaceCoefficient(double diameter, double height, double emissivi
     return nusselt * air.conductivity / length + RadiationCoefficient(emissivity, t, ta);
 }
 
+CoefficientSlope NaturalSurfaceCoefficientSlope(double diameter, double height, double emissivity,
+                                                double t, double ta) {
+    // The value as NaturalSurfaceCoefficient makes it; the slope by logarithmic derivatives with
+    // respect to the film temperature T_f = (t + ta)/2, whose own slope is 1/2.
+    const Air air = AirAt((t + ta) / 2);
+    const double tf = (t + ta) / 2 + kKelvin;
+    const double length = height > 0 ? height : diameter;
+    const double nu = air.viscosity / air.density;
+    const double pr = air.heatCapacity * air.viscosity / air.conductivity;
+    const double difference = std::fabs(t - ta);
+    const double ra =
+        kGravity * air.expansion * difference * length * length * length / (nu * nu) * pr;
+    const double lead = height > 0 ? 0.825 : 0.60;
+    const double q = std::pow((height > 0 ? 0.492 : 0.559) / pr, 9.0 / 16);
+    const double shape = std::pow(1 + q, 8.0 / 27);
+    const double c = 0.387 * std::pow(ra, 1.0 / 6) / shape;
+    const double nusselt = (lead + c) * (lead + c);
+    const double radiation = RadiationCoefficient(emissivity, t, ta);
+
+    const double dViscosity = 1.5 / tf - 1 / (tf + 111); // d ln μ/dT_f (Sutherland)
+    const double dConductivity = 1.5 / tf - 1 / (tf + 194);
+    const double dPr = dViscosity - dConductivity;
+    const double dKinematic = dViscosity + 1 / tf; // ρ ∝ 1/T_f
+    // d ln Ra/dt: β = 1/T_f, ν⁻², Pr through T_f; |t − ta| directly.
+    const double dRa = 0.5 * (-1 / tf - 2 * dKinematic + dPr) + 1 / (t - ta);
+    const double dShape = 0.5 * dPr * (8.0 / 27) * (-9.0 / 16) * q / (1 + q);
+    const double dC = c * (dRa / 6 - dShape);
+    const double dNusselt = 2 * (lead + c) * dC;
+    const double tk = t + kKelvin, ak = ta + kKelvin;
+    CoefficientSlope out;
+    out.value = nusselt * air.conductivity / length + radiation;
+    out.slope = (dNusselt + nusselt * 0.5 * dConductivity) * air.conductivity / length +
+                emissivity * kStefanBoltzmann * (3 * tk * tk + 2 * tk * ak + ak * ak);
+    return out;
+}
+
 namespace {
 
 InsulationOut SolveInsulationSurface(const InsulationIn& in) {
@@ -133,7 +169,10 @@ InsulationOut SolveInsulationSurface(const InsulationIn& in) {
         const double a = dO * k1;
         auto f = [&](double x) {
             const double t = in.ta + x * span;
-            return a * (1 - x) - coefficient(t) * surface * x;
+            const CoefficientSlope h =
+                NaturalSurfaceCoefficientSlope(surface, in.height, in.emissivity, t, in.ta);
+            return model::ValueSlope{a * (1 - x) - h.value * surface * x,
+                                     -a - surface * (h.value + x * span * h.slope)};
         };
         const double start = std::min(
             1 - 1e-6, a / (a + RadiationCoefficient(in.emissivity, in.ta, in.ta) * surface));

@@ -59,6 +59,14 @@ double RadiationCoefficient(double emissivity, double t, double ta);
 double NaturalSurfaceCoefficient(double diameter, double height, double emissivity, double t,
                                  double ta);
 
+// NaturalSurfaceCoefficient and its derivative with respect to t, W/(m²·K²), for Newton's method
+// on the surface balance (t ≠ ta).
+struct CoefficientSlope {
+    double value = 0, slope = 0;
+};
+CoefficientSlope NaturalSurfaceCoefficientSlope(double diameter, double height, double emissivity,
+                                                double t, double ta);
+
 // Step 6. Needs dooD krD doiD dioD RsD Tr1D Tr2D TaD (dioD is not read); BpD is read without
 // a completeness test (empty: conversion error). Writes tw → TwD, kl → KlD, twa → TwaD.
 // "传热计算方法" 0: the insulation by InsulationResistance and the surface by

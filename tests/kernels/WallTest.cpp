@@ -3,6 +3,8 @@
 #include "kernels/KernelCheck.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 using namespace tubalon;
 using namespace tubalon::kernel;
@@ -117,6 +119,30 @@ TEST(SurfaceCoefficient, VerticalWallOfTheStandingKettle) {
     // The same surface lying, over its diameter of 0.71 m: the cylinder's smaller constant.
     EXPECT_LT(NaturalSurfaceCoefficient(0.71, 0, 0, 232, 23),
               NaturalSurfaceCoefficient(0.71, 0.71, 0, 232, 23));
+}
+
+// The slope the surface balance's Newton steps take is the coefficient's derivative: against a
+// central difference, lying and standing, warmer and colder than the air, near it and far.
+TEST(SurfaceCoefficient, SlopeIsTheDerivative) {
+    const struct {
+        double diameter, height, emissivity, t, ta;
+    } cases[] = {
+        {0.157, 0, 0.9, 23.7, 20},   {0.057, 0, 0.9, 70, 20},    {1.0, 0.71, 0, 232, 23},
+        {0.912, 1.2, 0.85, 45, 25}, {0.06, 0, 0.5, -30, 20},    {0.3, 0, 0.9, 20.001, 20},
+        {2.0, 0, 0.1, 400, -10},    {0.1, 2.5, 0.9, 5, 30},
+    };
+    for (const auto& c : cases) {
+        const CoefficientSlope s =
+            NaturalSurfaceCoefficientSlope(c.diameter, c.height, c.emissivity, c.t, c.ta);
+        EXPECT_EQ(s.value, NaturalSurfaceCoefficient(c.diameter, c.height, c.emissivity, c.t, c.ta))
+            << c.t;
+        const double h = 1e-4 * std::max(1e-3, std::fabs(c.t - c.ta));
+        const double fd =
+            (NaturalSurfaceCoefficient(c.diameter, c.height, c.emissivity, c.t + h, c.ta) -
+             NaturalSurfaceCoefficient(c.diameter, c.height, c.emissivity, c.t - h, c.ta)) /
+            (2 * h);
+        EXPECT_NEAR(s.slope, fd, 1e-5 * std::fabs(fd) + 1e-9) << c.t << " " << c.ta;
+    }
 }
 
 // Radiation, Incropera et al., 6th ed., Example 9.3: a pipe of 0.1 m at 438 K, ε 0.85, in a
