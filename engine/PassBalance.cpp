@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "model/NumberText.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -27,24 +28,31 @@ struct BalanceItem {
     Field field;
 };
 
-// The quantities of a side's stream in the balance, in the order a solved one is looked for.
-std::vector<BalanceItem> ItemsOf(Side side, bool condensing) {
-    const model::SideFields& f = model::FieldsOf(side);
-    if (condensing)
-        return {{side, BalanceQuantity::Flow, f.flow},
-                {side, BalanceQuantity::LatentHeat, f.latentHeat}};
-    return {{side, BalanceQuantity::Flow, f.flow},
-            {side, BalanceQuantity::HeatCapacity, f.heatCapacity},
-            {side, BalanceQuantity::Inlet, f.inlet},
-            {side, BalanceQuantity::Outlet, f.outlet}};
-}
+// The quantities of both streams in the balance, in the order a solved one is looked for.
+struct BalanceItems {
+    std::array<BalanceItem, 8> items;
+    std::size_t n = 0;
+    void Add(Side side, bool condensing) {
+        const model::SideFields& f = model::FieldsOf(side);
+        items[n++] = {side, BalanceQuantity::Flow, f.flow};
+        if (condensing) {
+            items[n++] = {side, BalanceQuantity::LatentHeat, f.latentHeat};
+            return;
+        }
+        items[n++] = {side, BalanceQuantity::HeatCapacity, f.heatCapacity};
+        items[n++] = {side, BalanceQuantity::Inlet, f.inlet};
+        items[n++] = {side, BalanceQuantity::Outlet, f.outlet};
+    }
+    const BalanceItem* begin() const { return items.data(); }
+    const BalanceItem* end() const { return items.data() + n; }
+};
 
 double& ValueOf(BalanceInputs& in, const BalanceItem& item) {
     return tubalon::ValueOf(in, item.side, item.quantity);
 }
 
 bool Blank(const CaseData& d, Field f) {
-    return model::TrimBlanks(d.Text(f)).empty();
+    return d.BlankText(f);
 }
 
 // "外管质量流量", "内管比热": the quantity as a message names it.
@@ -100,9 +108,9 @@ QString Unphysical(const Pass& p, const BalanceInputs& in, const BalanceItem& x,
 // the field is left an empty input and the call ends with the reason.
 bool CompleteBalance(Pass& p, bool annulusCondensing, bool innerCondensing) {
     CaseData& d = p.d;
-    std::vector<BalanceItem> items = ItemsOf(Side::Annulus, annulusCondensing);
-    for (const BalanceItem& item : ItemsOf(Side::Inner, innerCondensing))
-        items.push_back(item);
+    BalanceItems items;
+    items.Add(Side::Annulus, annulusCondensing);
+    items.Add(Side::Inner, innerCondensing);
     BalanceInputs in;
     in.annulus.condensing = annulusCondensing;
     in.annulus.nonCondensable = annulusCondensing ? d.memory.annulusShare : 0;

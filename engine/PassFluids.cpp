@@ -60,9 +60,9 @@ void KeepAsTyped(CaseData& d, Side side) {
 }
 
 // The record NO of a link text "NO name" (its first word); empty for none.
-QString LinkedNo(const CaseData& d, Side side) {
-    const QString text = Q(model::TrimBlanks(d.Text(model::FieldsOf(side).library)));
-    return text.section(QChar(' '), 0, 0, QString::SectionSkipEmpty);
+std::string LinkedNo(const CaseData& d, Side side) {
+    const std::string_view text = model::TrimBlanks(d.Text(model::FieldsOf(side).library));
+    return std::string(text.substr(0, text.find(' ')));
 }
 
 double OperatingPressure(const Pass& p, Side side) {
@@ -87,24 +87,24 @@ void WriteIf(Pass& p, Field f, const std::optional<double>& v) {
 
 void LinkSide(Pass& p, Side side) {
     const model::SideFields& f = model::FieldsOf(side);
-    const QString no = LinkedNo(p.d, side);
-    if (no.isEmpty()) {
+    const std::string no = LinkedNo(p.d, side);
+    if (no.empty()) {
         KeepAsTyped(p.d, side);
         return;
     }
     const QString sideName = SideName(side);
     std::optional<std::string> name;
-    if (p.fluids) name = p.fluids->RecordName(no.toStdString());
+    if (p.fluids) name = p.fluids->RecordName(no);
     if (!name) {
         KeepAsTyped(p.d, side);
         p.s.linkNotes(side).push_back(
-            (p.fluids ? QStringLiteral("物性库中没有流水号为“%1”的记录，物性按输入值计算").arg(no)
+            (p.fluids ? QStringLiteral("物性库中没有流水号为“%1”的记录，物性按输入值计算").arg(Q(no))
                       : QStringLiteral("未找到物性库，物性按输入值计算"))
                 .toStdString());
         return;
     }
     // The link is kept by the record's NO and name.
-    const QString linkText = no + QChar(' ') + Q(*name);
+    const QString linkText = Q(no) + QChar(' ') + Q(*name);
     if (Q(p.d.Text(f.library)) != linkText) p.d.SetText(f.library, linkText.toStdString());
 
     const bool condensing = p.d.phase(side) == model::Phase::Condensing;
@@ -115,8 +115,8 @@ void LinkSide(Pass& p, Side side) {
         return;
     }
     const model::FluidState s =
-        p.fluids->Evaluate(no.toStdString(), t.value_or(0), pressure, condensing);
-    const QString record = QStringLiteral("“%1 %2”").arg(no, Q(*name));
+        p.fluids->Evaluate(no, t.value_or(0), pressure, condensing);
+    const QString record = QStringLiteral("“%1 %2”").arg(Q(no), Q(*name));
     if (!s.error.empty())
         throw ECalcError(QStringLiteral("%1物性（%2）：%3").arg(sideName, record, Q(s.error)));
     if (!s.warning.empty()) p.s.linkNotes(side).push_back(s.warning);
@@ -165,7 +165,7 @@ void LinkSide(Pass& p, Side side) {
         }
         if (t2 < ts || simulated) {
             const model::FluidState l =
-                p.fluids->Evaluate(no.toStdString(), (ts + t2) / 2, pressure, false);
+                p.fluids->Evaluate(no, (ts + t2) / 2, pressure, false);
             if (!l.error.empty() || !l.cp)
                 throw ECalcError(
                     QStringLiteral("%1过冷液物性（%2）：%3").arg(sideName, record, Q(l.error)));
@@ -193,8 +193,8 @@ void LinkSide(Pass& p, Side side) {
 // holds, its film computed in this pass.
 bool Corrected(Pass& p, Side side) {
     if (!p.fluids || p.d.phase(side) != model::Phase::SinglePhase) return false;
-    const QString no = LinkedNo(p.d, side);
-    if (no.isEmpty() || !p.fluids->RecordName(no.toStdString())) return false;
+    const std::string no = LinkedNo(p.d, side);
+    if (no.empty() || !p.fluids->RecordName(no)) return false;
     const model::SideFields& f = model::FieldsOf(side);
     return p.s.flow(side).valid && Have(p, {f.film, f.viscosity, f.density});
 }
@@ -304,7 +304,7 @@ StepOutcome StepWallCorrection(Pass& p) {
         sc.t = film.t;
         sc.viscosity = V(p, model::FieldsOf(side).viscosity);
         sc.pressure = OperatingPressure(p, side);
-        sc.no = LinkedNo(p.d, side).toStdString();
+        sc.no = LinkedNo(p.d, side);
         film.factor = [&p, &sc](double wall) { return sc(p, wall); };
     }
     kernel::FilmWallOut out;
@@ -362,7 +362,7 @@ ZoneSide ZoneSideOf(Pass& p, Side side) {
     z.typed = {V(p, f.heatCapacity), V(p, f.density), V(p, f.viscosity), V(p, f.conductivity)};
     z.corrected = Corrected(p, side);
     if (z.corrected) {
-        z.correction.no = LinkedNo(p.d, side).toStdString();
+        z.correction.no = LinkedNo(p.d, side);
         z.correction.pressure = OperatingPressure(p, side);
         z.correction.gas = IsGasSide(p, side);
     }
@@ -486,8 +486,7 @@ std::optional<Zoning> MarchCondensing(Pass& p, Side side, const Condensation& c,
             }
             zone.dtm = LogMean(std::fabs(d0), std::fabs(d1));
             if (part == 3) {
-                const QString no = LinkedNo(p.d, side);
-                const model::FluidState l = p.fluids->Evaluate(no.toStdString(), (c0 + c1) / 2,
+                const model::FluidState l = p.fluids->Evaluate(LinkedNo(p.d, side), (c0 + c1) / 2,
                                                                OperatingPressure(p, side), false);
                 if (!l.error.empty() || !l.cp || !l.density || !l.viscosity || !l.conductivity)
                     throw ECalcError(

@@ -201,6 +201,11 @@ WriteOutcome CaseData::WriteResult(Field f, double si, Provenance p, double tole
     return WriteOutcome::Written;
 }
 
+bool CaseData::BlankText(Field f) const {
+    const FieldSlot& s = field(f);
+    return !s.textDue && TrimBlanks(s.text.view()).empty();
+}
+
 bool CaseData::ClearResult(Field f) {
     FieldSlot& s = field(f);
     if (!s.textDue && s.text.empty() && s.provenance == Provenance::Input && !s.color) return false;

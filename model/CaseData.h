@@ -110,6 +110,8 @@ public:
         const FieldSlot& s = field(f);
         return s.textDue || !s.text.empty();
     }
+    // No text, or blanks only (a written result always has its text).
+    bool BlankText(Field f) const;
     // The trimmed text is a number whose SI value is finite.
     bool HasValue(Field f) const { return field(f).number; }
     // The SI value: the number of the text times the unit's factor; 0 without a value.
