@@ -256,8 +256,8 @@ void AddLinkNotes(Pass& p, Side side) {
 }
 
 // A side's film coefficient and velocity, and what the film rests on.
-void WriteFilm(Pass& p, Side side, const kernel::FilmResult& r) {
-    p.s.flow(side) = r.flow;
+void WriteFilm(Pass& p, Side side, kernel::FilmResult&& r) {
+    p.s.flow(side) = std::move(r.flow);
     NoteDiameters(p, side, p.s.flow(side));
     AddLinkNotes(p, side);
     Write(p, model::FieldsOf(side).film, r.h);
@@ -361,7 +361,7 @@ StepOutcome StepAnnulusSinglePhase(Pass& p) {
     kernel::FilmResult r =
         finned ? kernel::FinnedAnnulusSinglePhase(in, *finned) : kernel::AnnulusSinglePhase(in);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
-    WriteFilm(p, Side::Annulus, r);
+    WriteFilm(p, Side::Annulus, std::move(r));
     return StepOutcome::Continue;
 }
 
@@ -441,7 +441,7 @@ StepOutcome StepAnnulusCondensing(Pass& p) {
     in.coil = CoilOf(p);
     if (Filled(p, F::CprD)) in.cp = V(p, F::CprD);
     const kernel::CondensingResult r = kernel::AnnulusCondensing(in);
-    WriteFilm(p, Side::Annulus, {r.h, r.u, r.flow});
+    WriteFilm(p, Side::Annulus, {r.h, r.u, std::move(r.flow)});
     WriteVapourVelocity(p, Side::Annulus);
     return StepOutcome::Continue;
 }
@@ -526,7 +526,7 @@ StepOutcome StepInnerSinglePhase(Pass& p) {
     kernel::FilmResult r = kernel::InnerSinglePhase(in);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
     if (kettle) StillContents(p, r);
-    WriteFilm(p, Side::Inner, r);
+    WriteFilm(p, Side::Inner, std::move(r));
     return StepOutcome::Continue;
 }
 

@@ -98,8 +98,9 @@ void LinkSide(Pass& p, Side side) {
     if (!name) {
         KeepAsTyped(p.d, side);
         p.s.linkNotes(side).push_back(
-            (p.fluids ? QStringLiteral("物性库中没有流水号为“%1”的记录，物性按输入值计算").arg(Q(no))
-                      : QStringLiteral("未找到物性库，物性按输入值计算"))
+            (p.fluids
+                 ? QStringLiteral("物性库中没有流水号为“%1”的记录，物性按输入值计算").arg(Q(no))
+                 : QStringLiteral("未找到物性库，物性按输入值计算"))
                 .toStdString());
         return;
     }
@@ -114,8 +115,7 @@ void LinkSide(Pass& p, Side side) {
         Need(p, {f.inlet});
         return;
     }
-    const model::FluidState s =
-        p.fluids->Evaluate(no, t.value_or(0), pressure, condensing);
+    const model::FluidState s = p.fluids->Evaluate(no, t.value_or(0), pressure, condensing);
     const QString record = QStringLiteral("“%1 %2”").arg(Q(no), Q(*name));
     if (!s.error.empty())
         throw ECalcError(QStringLiteral("%1物性（%2）：%3").arg(sideName, record, Q(s.error)));
@@ -164,8 +164,7 @@ void LinkSide(Pass& p, Side side) {
             c.vapourConductivity = s.vapourConductivity.value_or(0);
         }
         if (t2 < ts || simulated) {
-            const model::FluidState l =
-                p.fluids->Evaluate(no, (ts + t2) / 2, pressure, false);
+            const model::FluidState l = p.fluids->Evaluate(no, (ts + t2) / 2, pressure, false);
             if (!l.error.empty() || !l.cp)
                 throw ECalcError(
                     QStringLiteral("%1过冷液物性（%2）：%3").arg(sideName, record, Q(l.error)));

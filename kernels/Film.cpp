@@ -4,6 +4,7 @@
 #include "kernels/KernelCheck.h"
 #include "kernels/Wall.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tubalon::kernel {
@@ -187,14 +188,14 @@ FlowInfo SinglePhaseFilm(const Side& s) {
                                     : TubeLaminarNusselt(re, s.pr, dOverL);
         return nu * s.conductivity / s.d;
     };
-    const std::string laminarName =
+    const char* laminarName =
         s.annulus ? (dOverL > 0 ? "VDI G2 环隙层流（入口段）" : "VDI G2 环隙层流（充分发展）")
                   : (dOverL > 0 ? "VDI G1 管内层流（入口段）" : "VDI G1 管内层流（充分发展）");
     const bool gnielinski = Gnielinski(s);
     auto turbulentH = [&](double re) {
         return gnielinski ? GnielinskiH(s, re) : TurbulentH(s, re);
     };
-    const std::string turbulentName = gnielinski ? GnielinskiName(s) : TurbulentName(s);
+    auto turbulentName = [&] { return gnielinski ? GnielinskiName(s) : TurbulentName(s); };
     const bool turbulentLength = gnielinski && EntranceLength(s) > 0;
 
     if (f.regime == Regime::Laminar) {
@@ -205,14 +206,14 @@ FlowInfo SinglePhaseFilm(const Side& s) {
     } else if (f.regime == Regime::Transition) {
         const double g = (s.re - laminarEnd) / (turbulentStart - laminarEnd);
         f.h = (1.0 - g) * laminarH(laminarEnd) + g * turbulentH(turbulentStart);
-        f.correlation = Format("过渡区插值：%s(Re=%.0f) 与 %s(Re=%.0f)", laminarName.c_str(),
-                               laminarEnd, turbulentName.c_str(), turbulentStart);
+        f.correlation = Format("过渡区插值：%s(Re=%.0f) 与 %s(Re=%.0f)", laminarName, laminarEnd,
+                               turbulentName().c_str(), turbulentStart);
         f.usesLength = dOverL > 0 || turbulentLength;
         CheckPrandtl(f, "VDI 层流关联式", 0.6, 1000);
         CheckTurbulent(f, s);
     } else {
         f.h = turbulentH(s.re);
-        f.correlation = turbulentName;
+        f.correlation = turbulentName();
         f.usesLength = turbulentLength;
         CheckTurbulent(f, s);
     }
@@ -351,7 +352,15 @@ double BoykoKruzhilinMean(double w, double vapourDensity, double liquidDensity, 
 std::string VelocityWarning(double u, bool gas) {
     const double lo = gas ? 5.0 : 0.3, hi = gas ? 30.0 : 3.0;
     if (u >= lo && u <= hi) return {};
-    return Format("%s流速 %.3g m/s 超出常用范围 %g～%g m/s", gas ? "气体" : "液体", u, lo, hi);
+    // As printf's %.3g writes it (to_chars' general form is specified so), without printf's
+    // cost on every pass of a study.
+    char number[32];
+    const auto end =
+        std::to_chars(number, number + sizeof number, u, std::chars_format::general, 3);
+    std::string w = gas ? "气体流速 " : "液体流速 ";
+    w.append(number, end.ptr);
+    w += gas ? " m/s 超出常用范围 5～30 m/s" : " m/s 超出常用范围 0.3～3 m/s";
+    return w;
 }
 
 namespace {

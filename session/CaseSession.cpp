@@ -128,6 +128,24 @@ CaseSession::CaseSession(const CaseData& d, PassSettings settings, PipeSeries pi
                          std::shared_ptr<const model::FluidLibrary> fluids)
     : d_(d), settings_(std::move(settings)), pipes_(std::move(pipes)), fluids_(std::move(fluids)) {}
 
+void CaseSession::Restart(const CaseData& d) {
+    d_ = d;
+    state_ = PassState();
+    messages_.clear();
+    badField_.reset();
+    badText_.clear();
+    for (QString& t : told_)
+        if (!t.isNull()) t = QString();
+    refusal_.clear();
+    leaving_.reset();
+    sendBack_.reset();
+    lastPasses_ = 0;
+    boundHit_ = false;
+    passRan_ = false;
+    calculations_ = 0;
+    paused_ = false;
+}
+
 QString CaseSession::Set(const QString& name, const QString& value) {
     if (const QString e = Enter(name, value); !e.isEmpty()) return e;
     return Leave(name);

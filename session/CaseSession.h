@@ -54,6 +54,10 @@ public:
     CaseSession(const CaseData& d, PassSettings settings, PipeSeries pipes = {},
                 std::shared_ptr<const model::FluidLibrary> fluids = {});
 
+    // Back to a fresh session given d, with the settings, pipe table and library it has: a
+    // study works each step on one session this way without building a new one.
+    void Restart(const CaseData& d);
+
     // Acts on a control as a user would: a field or edit gets the text typed and is left; a
     // list, unit selector or radio group gets item VALUE picked; a check box is set (1/0) and
     // left. Returns an error text for an unknown, disabled or read-only control or a bad

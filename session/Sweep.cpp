@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tubalon::engine {
@@ -139,12 +140,11 @@ double SweepValue(double from, double to, int i, int n) {
 
 namespace {
 
-// Step i: the case as given, with the step's value typed into the field and left.
-SweepRow SweepStep(const CaseData& base, const SweepRequest& r, int i, const PassSettings& settings,
-                   const PipeSeries& pipes,
-                   const std::shared_ptr<const model::FluidLibrary>& fluids) {
+// Step i: the case as given, with the step's value typed into the field and left. The session
+// is the thread's, begun afresh from the given case.
+SweepRow SweepStep(CaseSession& s, const CaseData& base, const SweepRequest& r, int i) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    CaseSession s(base, settings, pipes, fluids);
+    s.Restart(base);
     SweepRow row;
     const double value = SweepValue(r.from, r.to, i, r.steps);
     const QString refused = s.SetValue(r.input, value);
@@ -186,8 +186,9 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
     threads = std::min(threads, runs);
     int taken = 0;
     if (threads <= 1) {
+        CaseSession session(base, settings, pipes, fluids);
         for (int i = 0; i < r.steps; ++i) {
-            take(SweepStep(base, r, i, settings, pipes, fluids));
+            take(SweepStep(session, base, r, i));
             ++taken;
             if (progress && !progress(taken)) break;
         }
@@ -205,6 +206,7 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
     bool stop = false;
     std::exception_ptr failure;
     const auto work = [&] {
+        std::optional<CaseSession> session;
         for (;;) {
             int run = 0;
             {
@@ -218,8 +220,9 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
                 const int first = run * kStepsPerRun,
                           last = std::min(r.steps, first + kStepsPerRun);
                 rows.reserve(static_cast<std::size_t>(last - first));
+                if (!session) session.emplace(base, settings, pipes, fluids);
                 for (int i = first; i < last; ++i)
-                    rows.push_back(SweepStep(base, r, i, settings, pipes, fluids));
+                    rows.push_back(SweepStep(*session, base, r, i));
             } catch (...) {
                 std::lock_guard lock(mutex);
                 if (!failure) failure = std::current_exception();

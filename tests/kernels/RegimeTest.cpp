@@ -474,6 +474,19 @@ TEST(Velocity, UsualRanges) {
     EXPECT_FALSE(VelocityWarning(4.9, true).empty());
 }
 
+// The warning writes the velocity as printf's %.3g does, digit for digit.
+TEST(Velocity, WarningWritesThreeSignificantDigits) {
+    const double speeds[] = {0.2,    0.299999, 3.0000001, 3.14159, 12.345, 0.000123456,
+                             1234.5, 9.995e-5, 1e21,      -2.5,    40,     29999.4};
+    for (const double u : speeds)
+        for (const bool gas : {false, true}) {
+            const std::string w = VelocityWarning(u, gas);
+            if (w.empty()) continue;
+            EXPECT_EQ(w, Format("%s流速 %.3g m/s 超出常用范围 %g～%g m/s", gas ? "气体" : "液体", u,
+                                gas ? 5.0 : 0.3, gas ? 30.0 : 3.0));
+        }
+}
+
 InnerCondensingIn Pentane() {
     // The vapour of Hewitt et al.'s worked example condensing completely in a 30 mm tube.
     InnerCondensingIn in;

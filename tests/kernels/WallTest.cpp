@@ -2,9 +2,9 @@
 
 #include "kernels/KernelCheck.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace tubalon;
 using namespace tubalon::kernel;
@@ -127,8 +127,8 @@ TEST(SurfaceCoefficient, SlopeIsTheDerivative) {
     const struct {
         double diameter, height, emissivity, t, ta;
     } cases[] = {
-        {0.157, 0, 0.9, 23.7, 20},   {0.057, 0, 0.9, 70, 20},    {1.0, 0.71, 0, 232, 23},
-        {0.912, 1.2, 0.85, 45, 25}, {0.06, 0, 0.5, -30, 20},    {0.3, 0, 0.9, 20.001, 20},
+        {0.157, 0, 0.9, 23.7, 20},  {0.057, 0, 0.9, 70, 20}, {1.0, 0.71, 0, 232, 23},
+        {0.912, 1.2, 0.85, 45, 25}, {0.06, 0, 0.5, -30, 20}, {0.3, 0, 0.9, 20.001, 20},
         {2.0, 0, 0.1, 400, -10},    {0.1, 2.5, 0.9, 5, 30},
     };
     for (const auto& c : cases) {

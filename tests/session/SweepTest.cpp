@@ -115,6 +115,39 @@ TEST(Sweep, AnEmptiedInputLeavesTheResultsEmptyAndSaysWhy) {
     }
 }
 
+// Each step is worked on the case as given, whatever the step before it said: a step's row is
+// the row that step gives as the first of a sweep of its own.
+TEST(Sweep, AStepOwesNothingToTheStepBefore) {
+    // The annulus's roughness above half its gap is warned about in every step.
+    const model::CaseData d = WaterWater(), rough = WaterWater({"ErD=0.02"});
+    const struct {
+        const model::CaseData& d;
+        SweepRequest r;
+    } cases[] = {
+        {d, Request(Field::WrD, -1, 1, 9, {Field::WtD, Field::LaD, Field::QLD})},
+        {d, Request(Field::WrD, 1, -1, 9, {Field::WtD, Field::LaD, Field::QLD})},
+        {d, Request(Field::TaD, -400, 100, 6, {Field::QLD, Field::TwD, Field::LaD})},
+        {d, Request(Field::diiD, 0.02, 0.04, 5, {Field::KaD, Field::LaD})},
+        {rough, Request(Field::WrD, 0.5, 1.5, 4, {Field::DpsD, Field::LaD})},
+    };
+    for (const auto& [d, r] : cases) {
+        const std::vector<SweepRow> rows = Sweep(d, r);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(r.steps));
+        for (int i = 0; i < r.steps; ++i) {
+            const double v = engine::SweepValue(r.from, r.to, i, r.steps);
+            const std::vector<SweepRow> alone = Sweep(d, Request(r.input, v, v, 2, r.columns));
+            SCOPED_TRACE(std::string(model::Name(r.input)) + " = " + std::to_string(v));
+            if (&d == &rough) EXPECT_TRUE(rows[i].message.contains(QStringLiteral("半径")));
+            EXPECT_EQ(rows[i].input, alone[0].input);
+            EXPECT_EQ(rows[i].message, alone[0].message);
+            for (std::size_t c = 0; c < r.columns.size(); ++c)
+                EXPECT_TRUE(rows[i].values[c] == alone[0].values[c] ||
+                            (std::isnan(rows[i].values[c]) && std::isnan(alone[0].values[c])))
+                    << c << ": " << rows[i].values[c] << " " << alone[0].values[c];
+        }
+    }
+}
+
 TEST(Sweep, StopsWhenTheProgressSaysSo) {
     const model::CaseData d = WaterWater();
     for (const int threads : {1, 2, 4}) {
