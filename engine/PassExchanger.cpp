@@ -346,6 +346,18 @@ StepOutcome StepAutoPipes(Pass& p) {
     return Write(p, F::dooD, pipes.outerOuter) ? StepOutcome::Restart : StepOutcome::Continue;
 }
 
+namespace {
+
+// The kernel's film for `in`, taken from the memo when it was worked from the same inputs.
+template <class In>
+kernel::FilmResult Remembered(std::optional<std::pair<In, kernel::FilmResult>>& memo,
+                              const In& in, kernel::FilmResult (*film)(const In&)) {
+    if (!memo || !(memo->first == in)) memo.emplace(in, film(in));
+    return memo->second;
+}
+
+} // namespace
+
 StepOutcome StepAnnulusSinglePhase(Pass& p) {
     if (p.d.Choice(Control::PhrD) != 0 || !NeedFluid(p, Side::Annulus, {F::doiD, F::dioD}))
         return StepOutcome::Continue;
@@ -358,8 +370,8 @@ StepOutcome StepAnnulusSinglePhase(Pass& p) {
         if (!Need(p, {F::diiD})) return StepOutcome::Continue;
         finned = FinnedAnnulusOf(p);
     }
-    kernel::FilmResult r =
-        finned ? kernel::FinnedAnnulusSinglePhase(in, *finned) : kernel::AnnulusSinglePhase(in);
+    kernel::FilmResult r = finned ? kernel::FinnedAnnulusSinglePhase(in, *finned)
+                                  : Remembered(p.s.annulusFilmMemo, in, kernel::AnnulusSinglePhase);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
     WriteFilm(p, Side::Annulus, std::move(r));
     return StepOutcome::Continue;
@@ -523,7 +535,7 @@ StepOutcome StepInnerSinglePhase(Pass& p) {
     kernel::InnerSinglePhaseIn in;
     ReadFluid(p, Side::Inner, in);
     in.innerInner = V(p, F::diiD);
-    kernel::FilmResult r = kernel::InnerSinglePhase(in);
+    kernel::FilmResult r = Remembered(p.s.innerFilmMemo, in, kernel::InnerSinglePhase);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
     if (kettle) StillContents(p, r);
     WriteFilm(p, Side::Inner, std::move(r));

@@ -137,7 +137,9 @@ TEST(Sweep, AStepOwesNothingToTheStepBefore) {
             const double v = engine::SweepValue(r.from, r.to, i, r.steps);
             const std::vector<SweepRow> alone = Sweep(d, Request(r.input, v, v, 2, r.columns));
             SCOPED_TRACE(std::string(model::Name(r.input)) + " = " + std::to_string(v));
-            if (&d == &rough) EXPECT_TRUE(rows[i].message.contains(QStringLiteral("半径")));
+            if (&d == &rough) {
+                EXPECT_TRUE(rows[i].message.contains(QStringLiteral("半径")));
+            }
             EXPECT_EQ(rows[i].input, alone[0].input);
             EXPECT_EQ(rows[i].message, alone[0].message);
             for (std::size_t c = 0; c < r.columns.size(); ++c)
