@@ -350,8 +350,8 @@ namespace {
 
 // The kernel's film for `in`, taken from the memo when it was worked from the same inputs.
 template <class In>
-kernel::FilmResult Remembered(std::optional<std::pair<In, kernel::FilmResult>>& memo,
-                              const In& in, kernel::FilmResult (*film)(const In&)) {
+kernel::FilmResult Remembered(std::optional<std::pair<In, kernel::FilmResult>>& memo, const In& in,
+                              kernel::FilmResult (*film)(const In&)) {
     if (!memo || !(memo->first == in)) memo.emplace(in, film(in));
     return memo->second;
 }

@@ -77,6 +77,20 @@ public:
     }
     bool empty() const { return size_ == 0; }
     void assign(std::string_view s);
+    CaseText() = default;
+    CaseText(const CaseText&) = default;
+    CaseText(CaseText&&) = default;
+    CaseText& operator=(CaseText&&) = default;
+    // A short text is copied without touching the long one (a copied case is mostly numbers).
+    CaseText& operator=(const CaseText& o) {
+        small_ = o.small_;
+        size_ = o.size_;
+        if (o.size_ == kLarge)
+            large_ = o.large_;
+        else if (!large_.empty())
+            large_.clear();
+        return *this;
+    }
     bool operator==(const CaseText& o) const { return view() == o.view(); }
 
 private:

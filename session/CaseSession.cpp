@@ -7,7 +7,9 @@
 #include "model/SideFields.h"
 #include "session/Plausibility.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tubalon::engine {
 
@@ -86,23 +88,21 @@ QString GivenOutletMessage(const CaseData& d, Field f) {
              Q(m::TrimBlanks(d.Text(f))) + QChar(' ') + UnitOf(d, f));
 }
 
-QList<InputIssue> CheckInputs(const CaseData& d) {
-    QList<InputIssue> out;
-    for (const m::CaseItem& item : m::TabOrder()) {
-        if (!item.isField) continue;
-        const Field f = item.field();
-        if (!IsInput(d, f)) continue;
-        if (d.mode() == m::Mode::Simulation && m::IsSimulatedOutlet(f) &&
-            !m::TrimBlanks(d.Text(f)).empty()) {
-            out.push_back({f, true, GivenOutletMessage(d, f)});
-            continue;
-        }
-        const plausibility::Rule rule = plausibility::RuleOf(f);
-        if (rule == plausibility::Rule::None) continue;
-        const double v = SIOf(d, f);
-        if (std::isnan(v)) continue;
-        const plausibility::Finding r = plausibility::Check(rule, v, RadiusFor(d, f));
-        if (r.verdict == plausibility::Verdict::Ok) continue;
+namespace {
+
+// The issue of one field, as CheckInputs finds it.
+std::optional<InputIssue> CheckInput(const CaseData& d, Field f) {
+    if (!IsInput(d, f)) return std::nullopt;
+    if (d.mode() == m::Mode::Simulation && m::IsSimulatedOutlet(f) &&
+        !m::TrimBlanks(d.Text(f)).empty())
+        return InputIssue{f, true, GivenOutletMessage(d, f)};
+    const plausibility::Rule rule = plausibility::RuleOf(f);
+    if (rule == plausibility::Rule::None) return std::nullopt;
+    const double v = SIOf(d, f);
+    if (std::isnan(v)) return std::nullopt;
+    const plausibility::Finding r = plausibility::Check(rule, v, RadiusFor(d, f));
+    if (r.verdict == plausibility::Verdict::Ok) return std::nullopt;
+    {
         const bool refused = r.verdict == plausibility::Verdict::Refuse;
         const QString unit = UnitOf(d, f);
         const QString shown =
@@ -111,12 +111,42 @@ QList<InputIssue> CheckInputs(const CaseData& d) {
         QString caption = FieldCaption(d, f);
         if (f == m::kAnnulusFields.parallelStreams) caption += QStringLiteral("（外管）");
         if (f == m::kInnerFields.parallelStreams) caption += QStringLiteral("（内管）");
-        out.push_back(
-            {f, refused,
-             QStringLiteral("%1：%2 %3%4")
-                 .arg(caption, shown, r.reason,
-                      refused ? QStringLiteral("，请改正。") : QStringLiteral("，请确认。"))});
+        return InputIssue{
+            f, refused,
+            QStringLiteral("%1：%2 %3%4")
+                .arg(caption, shown, r.reason,
+                     refused ? QStringLiteral("，请改正。") : QStringLiteral("，请确认。"))};
     }
+}
+
+// The fields whose check reads f: f itself, and the roughness of the passage a diameter bounds.
+std::vector<Field> CheckedWith(Field f) {
+    std::vector<Field> out{f};
+    if (f == Field::doiD || f == Field::dioD) out.push_back(Field::ErD);
+    if (f == Field::diiD) out.push_back(Field::EtD);
+    return out;
+}
+
+// Each field's place in the page's order.
+int PageIndex(Field f) {
+    static const std::array<int, m::kFieldCount> index = [] {
+        std::array<int, m::kFieldCount> out{};
+        int i = 0;
+        for (const m::CaseItem& item : m::TabOrder())
+            if (item.isField) out[m::Index(item.field())] = i++;
+        return out;
+    }();
+    return index[m::Index(f)];
+}
+
+} // namespace
+
+QList<InputIssue> CheckInputs(const CaseData& d) {
+    QList<InputIssue> out;
+    for (const m::CaseItem& item : m::TabOrder())
+        if (item.isField)
+            if (std::optional<InputIssue> issue = CheckInput(d, item.field()))
+                out.push_back(std::move(*issue));
     return out;
 }
 
@@ -455,19 +485,44 @@ void CaseSession::ReviewInputs(const QString& intro) {
              QStringLiteral("implausible"), issues.front().field);
 }
 
+void CaseSession::StudyField(Field f) {
+    Study study;
+    study.field = f;
+    study.checked = CheckedWith(f);
+    for (InputIssue& i : CheckInputs(d_))
+        if (std::find(study.checked.begin(), study.checked.end(), i.field) == study.checked.end())
+            study.others.push_back(std::move(i));
+    study_ = std::move(study);
+}
+
+QList<InputIssue> CaseSession::InputIssues() const {
+    if (!study_) return CheckInputs(d_);
+    QList<InputIssue> out = study_->others;
+    for (const Field f : study_->checked)
+        if (std::optional<InputIssue> issue = CheckInput(d_, f)) {
+            const auto at = std::find_if(out.begin(), out.end(), [&](const InputIssue& i) {
+                return PageIndex(i.field) > PageIndex(f);
+            });
+            out.insert(at, std::move(*issue));
+        }
+    return out;
+}
+
 std::optional<Field> CaseSession::GuardInputs() {
-    const QList<InputIssue> issues = CheckInputs(d_);
+    const QList<InputIssue> issues = InputIssues();
     QList<InputIssue> fresh;
-    std::array<QString, m::kFieldCount> told;
+    std::array<bool, m::kFieldCount> found{};
     std::optional<Field> refused;
     for (const InputIssue& i : issues) {
         if (i.refused && !refused) refused = i.field;
-        const QString key = ToldKey(d_, i.field);
+        QString key = ToldKey(d_, i.field);
         if (told_[m::Index(i.field)] != key) fresh << i;
-        told[m::Index(i.field)] = key;
+        told_[m::Index(i.field)] = std::move(key);
+        found[m::Index(i.field)] = true;
     }
     // A field set right again and then back to the same value is told again.
-    told_ = told;
+    for (std::size_t i = 0; i < m::kFieldCount; ++i)
+        if (!found[i] && !told_[i].isNull()) told_[i] = QString();
     if (!fresh.isEmpty())
         Tell(Kind::Warning, QStringLiteral("Tubalon"),
              Joined(fresh) + (refused ? QStringLiteral("\n改正之前不进行计算。") : QString()),

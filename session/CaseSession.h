@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tubalon::engine {
 
@@ -57,6 +58,10 @@ public:
     // Back to a fresh session given d, with the settings, pipe table and library it has: a
     // study works each step on one session this way without building a new one.
     void Restart(const CaseData& d);
+    // A study restarts from one case and sets only f each step: the plausibility of the other
+    // inputs, which f does not bear on, is checked once now, and each step checks what f bears
+    // on. Restart keeps it; the messages are those of checking every input.
+    void StudyField(Field f);
 
     // Acts on a control as a user would: a field or edit gets the text typed and is left; a
     // list, unit selector or radio group gets item VALUE picked; a check box is set (1/0) and
@@ -137,6 +142,8 @@ private:
     void ReportBadNumber(std::optional<Field> f, const QString& message);
     // Tells the implausible inputs not told yet; the first refused field, if any.
     std::optional<Field> GuardInputs();
+    // CheckInputs of the case, or of a study's field with the others as StudyField found them.
+    QList<InputIssue> InputIssues() const;
     void Tell(SessionMessage::Kind kind, const QString& title, const QString& text,
               const QString& code, Field field = Field::Count);
     // A changed text of the field whose bad number was told lets it be told again.
@@ -154,6 +161,12 @@ private:
     QString refusal_;
     std::optional<Field> leaving_; // the field whose exit runs
     std::optional<SendBack> sendBack_;
+    struct Study {
+        Field field = Field::Count;
+        std::vector<Field> checked; // the fields whose check reads `field`
+        QList<InputIssue> others;   // the issues of every other field, in page order
+    };
+    std::optional<Study> study_;
     int lastPasses_ = 0;
     bool boundHit_ = false;
     bool passRan_ = false;

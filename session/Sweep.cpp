@@ -187,6 +187,7 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
     int taken = 0;
     if (threads <= 1) {
         CaseSession session(base, settings, pipes, fluids);
+        session.StudyField(r.input);
         for (int i = 0; i < r.steps; ++i) {
             take(SweepStep(session, base, r, i));
             ++taken;
@@ -220,7 +221,10 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
                 const int first = run * kStepsPerRun,
                           last = std::min(r.steps, first + kStepsPerRun);
                 rows.reserve(static_cast<std::size_t>(last - first));
-                if (!session) session.emplace(base, settings, pipes, fluids);
+                if (!session) {
+                    session.emplace(base, settings, pipes, fluids);
+                    session->StudyField(r.input);
+                }
                 for (int i = first; i < last; ++i)
                     rows.push_back(SweepStep(*session, base, r, i));
             } catch (...) {

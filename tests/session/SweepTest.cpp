@@ -118,34 +118,63 @@ TEST(Sweep, AnEmptiedInputLeavesTheResultsEmptyAndSaysWhy) {
 // Each step is worked on the case as given, whatever the step before it said: a step's row is
 // the row that step gives as the first of a sweep of its own.
 TEST(Sweep, AStepOwesNothingToTheStepBefore) {
-    // The annulus's roughness above half its gap is warned about in every step.
-    const model::CaseData d = WaterWater(), rough = WaterWater({"ErD=0.02"});
+    // The annulus's roughness above half its gap is warned about in every step, or while the
+    // shell's bore is below 72 mm.
+    const model::CaseData d = WaterWater(), rough = WaterWater({"ErD=0.02", "dooD=0.1"});
     const struct {
         const model::CaseData& d;
         SweepRequest r;
+        int warned; // steps that warn of the roughness: -1 every one
     } cases[] = {
-        {d, Request(Field::WrD, -1, 1, 9, {Field::WtD, Field::LaD, Field::QLD})},
-        {d, Request(Field::WrD, 1, -1, 9, {Field::WtD, Field::LaD, Field::QLD})},
-        {d, Request(Field::TaD, -400, 100, 6, {Field::QLD, Field::TwD, Field::LaD})},
-        {d, Request(Field::diiD, 0.02, 0.04, 5, {Field::KaD, Field::LaD})},
-        {rough, Request(Field::WrD, 0.5, 1.5, 4, {Field::DpsD, Field::LaD})},
+        {d, Request(Field::WrD, -1, 1, 9, {Field::WtD, Field::LaD, Field::QLD}), 0},
+        {d, Request(Field::WrD, 1, -1, 9, {Field::WtD, Field::LaD, Field::QLD}), 0},
+        {d, Request(Field::TaD, -400, 100, 6, {Field::QLD, Field::TwD, Field::LaD}), 0},
+        {d, Request(Field::diiD, 0.02, 0.04, 5, {Field::KaD, Field::LaD}), 0},
+        {rough, Request(Field::WrD, 0.5, 1.5, 4, {Field::DpsD, Field::LaD}), -1},
+        {rough, Request(Field::doiD, 0.06, 0.09, 7, {Field::DpsD, Field::LaD}), 3},
     };
-    for (const auto& [d, r] : cases) {
+    for (const auto& [d, r, warned] : cases) {
         const std::vector<SweepRow> rows = Sweep(d, r);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(r.steps));
         for (int i = 0; i < r.steps; ++i) {
             const double v = engine::SweepValue(r.from, r.to, i, r.steps);
             const std::vector<SweepRow> alone = Sweep(d, Request(r.input, v, v, 2, r.columns));
             SCOPED_TRACE(std::string(model::Name(r.input)) + " = " + std::to_string(v));
-            if (&d == &rough) {
-                EXPECT_TRUE(rows[i].message.contains(QStringLiteral("半径")));
-            }
+            EXPECT_EQ(rows[i].message.contains(QStringLiteral("半径")), warned < 0 || i < warned)
+                << rows[i].message.toStdString();
             EXPECT_EQ(rows[i].input, alone[0].input);
             EXPECT_EQ(rows[i].message, alone[0].message);
             for (std::size_t c = 0; c < r.columns.size(); ++c)
                 EXPECT_TRUE(rows[i].values[c] == alone[0].values[c] ||
                             (std::isnan(rows[i].values[c]) && std::isnan(alone[0].values[c])))
                     << c << ": " << rows[i].values[c] << " " << alone[0].values[c];
+        }
+    }
+}
+
+// A session told that only one field changes checks that field and what it bears on, and tells
+// the same implausible inputs, in the same order, as one that checks every input.
+TEST(Sweep, AStudyFieldTellsWhatAFullCheckTells) {
+    const model::CaseData d = WaterWater({"ErD=0.02", "dooD=0.1", "RsD=0.2", "RtD=0.3"});
+    const struct {
+        Field f;
+        double value;
+    } steps[] = {
+        {Field::RsD, 0.0002}, {Field::RsD, 0.5},  {Field::RtD, 0.0001}, {Field::doiD, 0.09},
+        {Field::doiD, 0.06},  {Field::TaD, -300}, {Field::WrD, 1.5},    {Field::ErD, 0.0001},
+    };
+    for (const auto& [f, value] : steps) {
+        SCOPED_TRACE(std::string(model::Name(f)) + " = " + std::to_string(value));
+        engine::CaseSession full(d, engine::ShippedPassSettings());
+        engine::CaseSession study(d, engine::ShippedPassSettings());
+        study.StudyField(f);
+        for (int round = 0; round < 2; ++round) {
+            full.Restart(d);
+            study.Restart(d);
+            EXPECT_EQ(full.SetValue(f, value), study.SetValue(f, value));
+            ASSERT_FALSE(full.Messages().isEmpty());
+            EXPECT_EQ(full.Messages(), study.Messages());
+            EXPECT_EQ(full.Refusal(), study.Refusal());
         }
     }
 }
