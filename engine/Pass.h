@@ -4,7 +4,6 @@
 // widget: the window, the command-line tool and the tests run the same pass.
 #pragma once
 
-#include "kernels/Film.h"
 #include "kernels/FlowInfo.h"
 #include "kernels/Simulation.h"
 #include "model/CaseData.h"
@@ -138,10 +137,6 @@ struct PassState {
     // What the simulation of the current pass found (simulation mode, step 7); empty when it
     // did not run.
     std::optional<kernel::SimulationOut> simulation;
-    // The last single-phase film of each side and what it was computed from: a later pass of
-    // the call whose side did not change takes it again instead of working it anew.
-    std::optional<std::pair<kernel::AnnulusSinglePhaseIn, kernel::FilmResult>> annulusFilmMemo;
-    std::optional<std::pair<kernel::InnerSinglePhaseIn, kernel::FilmResult>> innerFilmMemo;
 };
 
 enum class StepOutcome {

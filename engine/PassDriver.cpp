@@ -132,6 +132,9 @@ void Confirm(Pass& p, Field f) {
 double SettingNumber(const Pass& p, const QString PassSettings::*setting) {
     const QString& text = p.settings.*setting;
     thread_local std::vector<std::pair<QString, double>> read;
+    // A text kept here shares its data with the setting it was read from until either changes.
+    for (const auto& [t, number] : read)
+        if (t.constData() == text.constData() && t.size() == text.size()) return number;
     for (const auto& [t, number] : read)
         if (t == text) return number;
     const double number = StrToFloat(text);

@@ -149,8 +149,13 @@ kernel::Coil CoilOf(const Pass& p) {
 namespace {
 
 // "传热计算方法": empty or 0 picks the correlations by regime, 1 keeps the original formulas.
+// Empty or blanks only (a setting left at its default).
+bool BlankSetting(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() <= ' '; });
+}
+
 kernel::FilmMethod MethodOf(const Pass& p) {
-    if (TrimText(p.settings.filmMethod).isEmpty()) return kernel::FilmMethod::Regimes;
+    if (BlankSetting(p.settings.filmMethod)) return kernel::FilmMethod::Regimes;
     const double v = SettingNumber(p, &PassSettings::filmMethod);
     if (v == 0) return kernel::FilmMethod::Regimes;
     if (v == 1) return kernel::FilmMethod::Original;
@@ -160,7 +165,7 @@ kernel::FilmMethod MethodOf(const Pass& p) {
 
 // "按整发夹设计": empty or 1 designs whole hairpins, 0 rounds the passes to a tenth.
 bool WholeHairpins(const Pass& p) {
-    if (TrimText(p.settings.wholeHairpins).isEmpty()) return true;
+    if (BlankSetting(p.settings.wholeHairpins)) return true;
     const double v = SettingNumber(p, &PassSettings::wholeHairpins);
     if (v == 0 || v == 1) return v == 1;
     throw ECalcError(QStringLiteral("系统设置中的“按整发夹设计”必须为 0 或 1，而不是“%1”")
@@ -346,18 +351,6 @@ StepOutcome StepAutoPipes(Pass& p) {
     return Write(p, F::dooD, pipes.outerOuter) ? StepOutcome::Restart : StepOutcome::Continue;
 }
 
-namespace {
-
-// The kernel's film for `in`, taken from the memo when it was worked from the same inputs.
-template <class In>
-kernel::FilmResult Remembered(std::optional<std::pair<In, kernel::FilmResult>>& memo, const In& in,
-                              kernel::FilmResult (*film)(const In&)) {
-    if (!memo || !(memo->first == in)) memo.emplace(in, film(in));
-    return memo->second;
-}
-
-} // namespace
-
 StepOutcome StepAnnulusSinglePhase(Pass& p) {
     if (p.d.Choice(Control::PhrD) != 0 || !NeedFluid(p, Side::Annulus, {F::doiD, F::dioD}))
         return StepOutcome::Continue;
@@ -370,8 +363,8 @@ StepOutcome StepAnnulusSinglePhase(Pass& p) {
         if (!Need(p, {F::diiD})) return StepOutcome::Continue;
         finned = FinnedAnnulusOf(p);
     }
-    kernel::FilmResult r = finned ? kernel::FinnedAnnulusSinglePhase(in, *finned)
-                                  : Remembered(p.s.annulusFilmMemo, in, kernel::AnnulusSinglePhase);
+    kernel::FilmResult r =
+        finned ? kernel::FinnedAnnulusSinglePhase(in, *finned) : kernel::AnnulusSinglePhase(in);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
     WriteFilm(p, Side::Annulus, std::move(r));
     return StepOutcome::Continue;
@@ -535,7 +528,7 @@ StepOutcome StepInnerSinglePhase(Pass& p) {
     kernel::InnerSinglePhaseIn in;
     ReadFluid(p, Side::Inner, in);
     in.innerInner = V(p, F::diiD);
-    kernel::FilmResult r = Remembered(p.s.innerFilmMemo, in, kernel::InnerSinglePhase);
+    kernel::FilmResult r = kernel::InnerSinglePhase(in);
     CheckVelocity(p, r.flow, r.u, IsGas(p, in.density));
     if (kettle) StillContents(p, r);
     WriteFilm(p, Side::Inner, std::move(r));

@@ -13,7 +13,6 @@ struct Coil {
     double diameter = 0;  // Dc, m (SlD)
     double pitch = 0;     // p, multiples of the pipe diameter (DspD)
     double pipeOuter = 0; // d_o of the inner pipe (dioD), m; 0 when empty
-    bool operator==(const Coil&) const = default;
 };
 
 // 1 + 3.5·(1.5 ÷ p)·d ÷ Dc when the coil is on, else 1. what names the result for errors.

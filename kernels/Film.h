@@ -148,7 +148,6 @@ struct SinglePhaseFluid {
     // SlD, m; the turbulent entrance term's length while LaD is still empty (0: not known).
     double passLength = 0;
     Shape shape = Shape::Straight;
-    bool operator==(const SinglePhaseFluid&) const = default;
 };
 
 // Step 2, annulus single-phase (PhrD = 0). Needs LdrD doiD dioD WrD MrD CprD DenrD.
@@ -163,7 +162,6 @@ struct SinglePhaseFluid {
 struct AnnulusSinglePhaseIn : SinglePhaseFluid {
     double outerInner = 0; // doiD, D_i, m
     double innerOuter = 0; // dioD, d_o, m
-    bool operator==(const AnnulusSinglePhaseIn&) const = default;
 };
 FilmResult AnnulusSinglePhase(const AnnulusSinglePhaseIn& in);
 
@@ -186,7 +184,6 @@ FilmResult FinnedAnnulusSinglePhase(const SinglePhaseFluid& in, const FinnedAnnu
 // CoilFactor at every Re.
 struct InnerSinglePhaseIn : SinglePhaseFluid {
     double innerInner = 0; // diiD, d_i
-    bool operator==(const InnerSinglePhaseIn&) const = default;
 };
 FilmResult InnerSinglePhase(const InnerSinglePhaseIn& in);
 
