@@ -103,8 +103,21 @@ QString Unphysical(const Pass& p, const BalanceInputs& in, const BalanceItem& x,
     return {};
 }
 
+// The first step that reads a quantity of `side` the balance changed, where the pass restarts:
+// a linked side's properties follow the temperatures (step 0) and the automatic pipe choice the
+// flows (step 1); else the film of the side, the annulus's when it condenses, which reads the
+// inner side too.
+int FirstReaderOf(const Pass& p, Side side) {
+    for (const Side s : {Side::Annulus, Side::Inner})
+        if (!model::TrimBlanks(p.d.Text(model::FieldsOf(s).library)).empty()) return 0;
+    if (p.d.autoPipes()) return 1;
+    if (side == Side::Annulus || p.d.phase(Side::Annulus) != model::Phase::SinglePhase) return 2;
+    return 4;
+}
+
 // Solves the one missing quantity of the balance of this pass's phases, or solves the solved
-// one again; true when a field changed. A value that cannot belong to an exchanger is refused:
+// one again; true when a field changed, and then the pass restarts from the first step that
+// reads it. A value that cannot belong to an exchanger is refused:
 // the field is left an empty input and the call ends with the reason.
 bool CompleteBalance(Pass& p, bool annulusCondensing, bool innerCondensing) {
     CaseData& d = p.d;
@@ -134,7 +147,11 @@ bool CompleteBalance(Pass& p, bool annulusCondensing, bool innerCondensing) {
     }
     if (empty > 1) return false;
     if (empty == 1) {
-        if (solved) return d.ClearResult(solved->field);
+        if (solved) {
+            if (!d.ClearResult(solved->field)) return false;
+            p.s.restartFrom = FirstReaderOf(p, solved->side);
+            return true;
+        }
         solved = blank;
     } else if (!solved) {
         return false;
@@ -160,7 +177,9 @@ bool CompleteBalance(Pass& p, bool annulusCondensing, bool innerCondensing) {
     if (!x)
         refuse(QStringLiteral("热量平衡与%1无关（进出口温度相同或流量为零），无法由热量平衡求出！")
                    .arg(NameOf(d, item)));
-    return Write(p, item.field, *x, Provenance::Solved, kSolvedTolerance);
+    if (!Write(p, item.field, *x, Provenance::Solved, kSolvedTolerance)) return false;
+    p.s.restartFrom = FirstReaderOf(p, item.side);
+    return true;
 }
 
 // LarD, LatD as a fraction: 0 when empty; a text that is not a number is an error.
