@@ -234,15 +234,18 @@ enum class Prop : std::uint8_t {
 };
 
 Prop PropOf(QStringView name) {
-    static const std::pair<const char16_t*, Prop> names[] = {
+    static const std::pair<QStringView, Prop> names[] = {
         {u"Enabled", Prop::Enabled},     {u"Text", Prop::Text},
         {u"ReadOnly", Prop::ReadOnly},   {u"Color", Prop::Color},
         {u"Exchange", Prop::Exchange},   {u"Caption", Prop::Caption},
         {u"ItemIndex", Prop::ItemIndex}, {u"Checked", Prop::Checked},
         {u"Lines", Prop::Lines},         {u"Items", Prop::Items},
     };
+    // The name as the program writes it, else in any case.
     for (const auto& [n, p] : names)
-        if (name.compare(QStringView(n), Qt::CaseInsensitive) == 0) return p;
+        if (name == n) return p;
+    for (const auto& [n, p] : names)
+        if (name.size() == n.size() && name.compare(n, Qt::CaseInsensitive) == 0) return p;
     return Prop::None;
 }
 

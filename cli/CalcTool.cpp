@@ -1,4 +1,5 @@
 #include "cli/CalcTool.h"
+#include "cli/JsonText.h"
 
 #include "casefile/CaseFileModel.h"
 #include "core/ChoiceTables.h"
@@ -27,8 +28,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace tubalon {
 namespace {
@@ -226,22 +229,8 @@ void WriteCaseTable(const m::CaseData& d, QTextStream& out) {
 
 void WriteCaseJson(const m::CaseData& d, const engine::PassState& s, QTextStream& out,
                    const QList<ToolMessage>* messages) {
+    // The members besides the case's own items.
     QJsonObject all;
-    for (const m::CaseItem& item : m::CaseFileOrder()) {
-        QJsonObject o;
-        if (item.isField) {
-            const m::Field f = item.field();
-            o["text"] = Q(d.Text(f));
-            o["enabled"] = d.Enabled(f);
-            o["si"] = SIValue(d, f);
-            o["unit"] = UnitText(d, f);
-            o["state"] = StateText(d, f);
-        } else {
-            o["text"] = ControlText(d, item.control(), QStringLiteral("1"), QStringLiteral("0"));
-            o["enabled"] = d.Enabled(item.control());
-        }
-        all[Q(item.name())] = o;
-    }
     const report::ReportFlow flow = report::FlowOf(d, s);
     QJsonObject f;
     f["annulus"] = FlowJson(flow.annulus);
@@ -279,7 +268,62 @@ void WriteCaseJson(const m::CaseData& d, const engine::PassState& s, QTextStream
         all["ok"] = true;
         all["messages"] = MessagesJson(*messages);
     }
-    out << QJsonDocument(all).toJson(QJsonDocument::Indented);
+    // Every member in the order a QJsonObject keeps them, written as its toJson writes them:
+    // each item of the case an object of its text, state and value.
+    struct Member {
+        QString key;
+        const m::CaseItem* item = nullptr;
+    };
+    // The case's items by name, sorted once.
+    static const std::vector<Member> items = [] {
+        std::vector<Member> out;
+        for (const m::CaseItem& item : m::CaseFileOrder())
+            out.push_back({Q(item.name()), &item});
+        std::sort(out.begin(), out.end(),
+                  [](const Member& a, const Member& b) { return a.key < b.key; });
+        return out;
+    }();
+    std::vector<Member> members;
+    members.reserve(items.size() + static_cast<std::size_t>(all.size()));
+    for (auto it = all.begin(); it != all.end(); ++it)
+        members.push_back({it.key(), nullptr});
+    const auto byKey = [](const Member& a, const Member& b) { return a.key < b.key; };
+    const std::size_t others = members.size();
+    members.insert(members.end(), items.begin(), items.end());
+    std::inplace_merge(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(others),
+                       members.end(), byKey);
+    JsonText j;
+    j.BeginObject();
+    for (const Member& member : members) {
+        j.Key(member.key);
+        if (!member.item) {
+            j.Value(all.value(member.key));
+            continue;
+        }
+        const m::CaseItem& item = *member.item;
+        j.BeginObject();
+        if (item.isField) {
+            const m::Field f = item.field();
+            j.Key(u"enabled");
+            j.Bool(d.Enabled(f));
+            j.Key(u"si");
+            j.Value(SIValue(d, f));
+            j.Key(u"state");
+            j.String(StateText(d, f));
+            j.Key(u"text");
+            j.String(Q(d.Text(f)));
+            j.Key(u"unit");
+            j.String(UnitText(d, f));
+        } else {
+            j.Key(u"enabled");
+            j.Bool(d.Enabled(item.control()));
+            j.Key(u"text");
+            j.String(ControlText(d, item.control(), QStringLiteral("1"), QStringLiteral("0")));
+        }
+        j.EndObject();
+    }
+    j.EndObject();
+    out << j.Take();
 }
 
 namespace {
