@@ -708,10 +708,11 @@ int RunCase(const CaseRun& run, QTextStream& out, QTextStream& err) {
             return fail(Problem("bad-sweep", problem));
         // The rows are written as they come: a long study holds few of them at a time.
         out << engine::SweepCsvHeader(r);
+        // The threads that work the steps write their lines too.
         engine::RunSweepRows(
             d, r, SettingsOf(&start.params), start.pipes.series(),
-            [&](engine::SweepRow&& row) { out << engine::SweepCsvLine(r, row); }, {}, 0,
-            session.Fluids());
+            [&](engine::SweepRow&& row) { out << row.text; }, {}, 0, session.Fluids(),
+            [&r](const engine::SweepRow& row) { return engine::SweepCsvLine(r, row); });
     } else if (run.report) {
         out << report::PlainText(report());
     } else if (run.json) {

@@ -169,7 +169,14 @@ constexpr int kStepsPerRun = 64;
 
 int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& settings,
                  const PipeSeries& pipes, const SweepRowSink& take, const SweepProgress& progress,
-                 int threads, std::shared_ptr<const model::FluidLibrary> fluids) {
+                 int threads, std::shared_ptr<const model::FluidLibrary> fluids,
+                 const SweepRowText& text) {
+    // Step i's row, with its text when one is asked for.
+    const auto step = [&](CaseSession& session, const CaseData& base, int i) {
+        SweepRow row = SweepStep(session, base, r, i);
+        if (text) row.text = text(row);
+        return row;
+    };
     if (const QString why = CheckSweep(d, r); !why.isEmpty()) throw Error(why);
     // The threads copy the case: every text it has is made first, so that no thread makes one
     // in the case they share.
@@ -189,7 +196,7 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
         CaseSession session(base, settings, pipes, fluids);
         session.StudyField(r.input);
         for (int i = 0; i < r.steps; ++i) {
-            take(SweepStep(session, base, r, i));
+            take(step(session, base, i));
             ++taken;
             if (progress && !progress(taken)) break;
         }
@@ -226,7 +233,7 @@ int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& s
                     session->StudyField(r.input);
                 }
                 for (int i = first; i < last; ++i)
-                    rows.push_back(SweepStep(*session, base, r, i));
+                    rows.push_back(step(*session, base, i));
             } catch (...) {
                 std::lock_guard lock(mutex);
                 if (!failure) failure = std::current_exception();

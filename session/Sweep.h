@@ -34,6 +34,8 @@ struct SweepRow {
     // What the step had to say (refusals, warnings, the error that ended it, why it did not
     // complete), one line; empty when it completed without a word.
     QString message;
+    // The row as the caller's SweepRowText wrote it, on the thread that worked the step.
+    QString text;
 };
 
 // The input fields a sweep can step on this case: enabled, editable inputs, neither computed
@@ -53,6 +55,9 @@ using SweepProgress = std::function<bool(int done)>;
 
 // Takes the rows in step order as they are done.
 using SweepRowSink = std::function<void(SweepRow&& row)>;
+// Writes a row's text (SweepRow::text) where the step was worked, so that the threads share
+// that work too; called on several threads at once.
+using SweepRowText = std::function<QString(const SweepRow& row)>;
 // Runs the checked request on copies of the case, one row per step, the steps shared among
 // `threads` threads (0: one for each core) in runs of consecutive steps. The rows reach
 // `take` and the count `progress` in step order on the calling thread; a few runs at most
@@ -62,7 +67,8 @@ using SweepRowSink = std::function<void(SweepRow&& row)>;
 int RunSweepRows(const CaseData& d, const SweepRequest& r, const PassSettings& settings,
                  const PipeSeries& pipes, const SweepRowSink& take,
                  const SweepProgress& progress = {}, int threads = 0,
-                 std::shared_ptr<const model::FluidLibrary> fluids = {});
+                 std::shared_ptr<const model::FluidLibrary> fluids = {},
+                 const SweepRowText& text = {});
 // The same, the rows collected.
 std::vector<SweepRow> RunSweep(const CaseData& d, const SweepRequest& r,
                                const PassSettings& settings, const PipeSeries& pipes,

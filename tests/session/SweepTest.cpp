@@ -219,7 +219,7 @@ TEST(Sweep, ThreadsGiveTheRowsOfOneThread) {
                 told = done;
                 return true;
             },
-            threads);
+            threads, {}, [&r](const SweepRow& row) { return engine::SweepCsvLine(r, row); });
         EXPECT_EQ(taken, 1000);
         EXPECT_EQ(told, 1000);
         ASSERT_EQ(many.size(), one.size()) << threads;
@@ -231,6 +231,9 @@ TEST(Sweep, ThreadsGiveTheRowsOfOneThread) {
                             (std::isnan(many[i].values[c]) && std::isnan(one[i].values[c])))
                     << threads << " step " << i << " column " << c;
         }
+        // Each row's text was written on its worker, as the caller's line of that row.
+        for (std::size_t i = 0; i < one.size(); ++i)
+            ASSERT_EQ(many[i].text, engine::SweepCsvLine(r, one[i])) << threads << " step " << i;
     }
     // The CSV written line by line is the CSV of the rows.
     QString lines = engine::SweepCsvHeader(r);
