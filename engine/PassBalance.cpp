@@ -103,18 +103,6 @@ QString Unphysical(const Pass& p, const BalanceInputs& in, const BalanceItem& x,
     return {};
 }
 
-// The first step that reads a quantity of `side` the balance changed, where the pass restarts:
-// a linked side's properties follow the temperatures (step 0) and the automatic pipe choice the
-// flows (step 1); else the film of the side, the annulus's when it condenses, which reads the
-// inner side too.
-int FirstReaderOf(const Pass& p, Side side) {
-    for (const Side s : {Side::Annulus, Side::Inner})
-        if (!model::TrimBlanks(p.d.Text(model::FieldsOf(s).library)).empty()) return 0;
-    if (p.d.autoPipes()) return 1;
-    if (side == Side::Annulus || p.d.phase(Side::Annulus) != model::Phase::SinglePhase) return 2;
-    return 4;
-}
-
 // Solves the one missing quantity of the balance of this pass's phases, or solves the solved
 // one again; true when a field changed, and then the pass restarts from the first step that
 // reads it. A value that cannot belong to an exchanger is refused:
@@ -190,6 +178,19 @@ double ShareOf(const CaseData& d, Side side) {
 }
 
 } // namespace
+
+int FirstReaderOf(const Pass& p, Side side) {
+    for (const Side s : {Side::Annulus, Side::Inner})
+        if (!model::TrimBlanks(p.d.Text(model::FieldsOf(s).library)).empty()) return 0;
+    if (p.d.autoPipes()) return 1;
+    if (side == Side::Annulus || p.d.phase(Side::Annulus) != model::Phase::SinglePhase) return 2;
+    return 4;
+}
+
+int FirstReaderOfLength(const Pass& p) {
+    // The films are the first to read the length; the condensing ones come after them.
+    return FirstReaderOf(p, Side::Annulus);
+}
 
 StepOutcome StepBalanceCompletion(Pass& p) {
     CaseData& d = p.d;

@@ -695,7 +695,13 @@ StepOutcome StepSizing(Pass& p) {
 
 StepOutcome StepHeatLoss(Pass& p) {
     const bool lengthChanged = std::exchange(p.s.lengthChanged, false); // from step 11
-    const StepOutcome next = lengthChanged ? StepOutcome::Restart : StepOutcome::Continue;
+    // A new length restarts the pass from the first step that reads it, unless a value of the
+    // earlier steps changed too.
+    const auto restartForLength = [&p] {
+        if (!p.s.earlierInputChanged) p.s.restartFrom = FirstReaderOfLength(p);
+        return StepOutcome::Restart;
+    };
+    const StepOutcome next = lengthChanged ? restartForLength() : StepOutcome::Continue;
     if (!Need(p, {F::KlD, F::dooD, F::LaD, F::Tr1D, F::Tr2D, F::TaD, F::QrD})) return next;
     const double tm = (V(p, F::Tr1D) + V(p, F::Tr2D)) / 2.0;
     const double ql = kernel::HeatLoss(V(p, F::KlD), V(p, F::dooD), V(p, F::LaD), tm, V(p, F::TaD));
@@ -714,8 +720,12 @@ StepOutcome StepHeatLoss(Pass& p) {
     const bool laterReadEarlier = lengthChanged || p.s.earlierInputChanged ||
                                   p.d.phase(Side::Annulus) != model::Phase::SinglePhase ||
                                   p.d.phase(Side::Inner) != model::Phase::SinglePhase;
-    if (!laterReadEarlier) p.s.restartFrom = 7;
-    return StepOutcome::Restart;
+    if (!laterReadEarlier) {
+        p.s.restartFrom = 7;
+        return StepOutcome::Restart;
+    }
+    // The condensing films read the duty and the length: from the films on.
+    return restartForLength();
 }
 
 StepOutcome StepBatchTime(Pass& p) {

@@ -91,6 +91,15 @@ struct CondensingEnds {
 std::optional<Zoning> MarchCondensing(Pass& p, model::Side side, const Condensation& c,
                                       const CondensingEnds& e, bool& crossed);
 
+// The first step that reads a quantity of `side` of the heat balance, where a pass restarts when
+// one changed: a linked side's properties follow the temperatures (step 0), the automatic pipe
+// choice reads the flows (step 1); else the film of the side, the annulus's when it condenses,
+// which reads the inner side too.
+int FirstReaderOf(const Pass& p, model::Side side);
+// The same for the total length and the pass length (the kettle's height), which the films read
+// (and the automatic pipe choice, the kettle's through-flow velocity).
+int FirstReaderOfLength(const Pass& p);
+
 // The length built: passes × pass length (straight), passes × coil turn length (helical, with
 // the pitch), the height (kettle). Empty, with what lacks noted, when an input is missing.
 std::optional<double> BuiltLength(Pass& p);

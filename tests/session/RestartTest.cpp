@@ -52,7 +52,14 @@ std::string Calculated(model::CaseData d, bool fullRestarts, const Edit* edit, i
         d.SetValue(edit->field, d.SI(edit->field) * edit->factor);
         run();
     }
-    std::string all = told + "|" + s.incomplete.toStdString();
+    // What the call said and what each side's film rests on count too.
+    std::string all =
+        told + "|" + s.incomplete.toStdString() + "|" + s.warnings.join(QChar('\n')).toStdString();
+    for (const kernel::FlowInfo* f : {&s.annulusFlow, &s.innerFlow}) {
+        all += "|" + f->correlation + "/" + std::to_string(f->h) + "/" + f->friction;
+        for (const std::string& w : f->warnings)
+            all += "/" + w;
+    }
     for (std::size_t i = 0; i < model::kFieldCount; ++i) {
         const auto f = static_cast<Field>(i);
         all += "|" + std::string(model::Name(f)) + "=" + std::string(d.Text(f)) + "/" +
