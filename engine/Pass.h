@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <bitset>
 #include <initializer_list>
 #include <optional>
@@ -46,6 +47,7 @@ struct PassSettings {
 };
 // The values Params.ini ships with (the settings store's defaults agree; a test holds them).
 PassSettings ShippedPassSettings();
+inline constexpr std::size_t kPassSettingCount = 11;
 
 using FieldSet = std::bitset<model::kFieldCount>;
 
@@ -137,6 +139,9 @@ struct PassState {
     // What the simulation of the current pass found (simulation mode, step 7); empty when it
     // did not run.
     std::optional<kernel::SimulationOut> simulation;
+    // The settings read as numbers in this call (SettingNumber), by their place in PassSettings.
+    std::array<double, kPassSettingCount> settingNumbers{};
+    std::bitset<kPassSettingCount> settingsRead;
 };
 
 enum class StepOutcome {
@@ -155,8 +160,9 @@ struct Pass {
     // The property library of the linked sides; none: every side as typed.
     const model::FluidLibrary* fluids = nullptr;
 };
-// A setting's text as a number, remembered across calls and cases on the thread; a text that
-// is not one raises EConvertError (and is read, and told, again each time).
+// A setting's text as a number, read once in a call and remembered across calls and cases on
+// the thread; a text that is not one raises EConvertError (and is read, and told, again each
+// time).
 double SettingNumber(const Pass& p, const QString PassSettings::*setting);
 
 using StepFn = StepOutcome (*)(Pass&);

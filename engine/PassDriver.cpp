@@ -129,8 +129,19 @@ void Confirm(Pass& p, Field f) {
     p.s.confirmedInCall.set(model::Index(f));
 }
 
-double SettingNumber(const Pass& p, const QString PassSettings::*setting) {
-    const QString& text = p.settings.*setting;
+namespace {
+
+// The settings in their order in PassSettings.
+constexpr std::array<QString PassSettings::*, kPassSettingCount> kSettings = {
+    &PassSettings::filmMethod,         &PassSettings::boundaryDensity,
+    &PassSettings::annulusGasVelocity, &PassSettings::annulusLiquidVelocity,
+    &PassSettings::innerGasVelocity,   &PassSettings::innerLiquidVelocity,
+    &PassSettings::kettleSpaceTime,    &PassSettings::annulusEntry,
+    &PassSettings::annulusExit,        &PassSettings::uBend,
+    &PassSettings::wholeHairpins,
+};
+
+double ReadSetting(const QString& text) {
     thread_local std::vector<std::pair<QString, double>> read;
     // A text kept here shares its data with the setting it was read from until either changes.
     for (const auto& [t, number] : read)
@@ -141,6 +152,20 @@ double SettingNumber(const Pass& p, const QString PassSettings::*setting) {
     if (read.size() >= 32) read.clear(); // settings edited often
     read.emplace_back(text, number);
     return number;
+}
+
+} // namespace
+
+double SettingNumber(const Pass& p, const QString PassSettings::*setting) {
+    std::size_t i = 0;
+    while (i < kSettings.size() && kSettings[i] != setting)
+        ++i;
+    if (i == kSettings.size()) return ReadSetting(p.settings.*setting);
+    if (!p.s.settingsRead.test(i)) {
+        p.s.settingNumbers[i] = ReadSetting(p.settings.*setting);
+        p.s.settingsRead.set(i);
+    }
+    return p.s.settingNumbers[i];
 }
 
 bool Have(const Pass& p, std::initializer_list<Field> fields) {
@@ -178,6 +203,7 @@ CalcResult RunPass(CaseData& d, PassState& s, const PassSettings& settings, cons
     s.incomplete.clear();
     s.warnings.clear();
     s.confirmedInCall.reset();
+    s.settingsRead.reset();
     const auto& steps = PassSteps();
     // The call's end: what the last pass did not confirm goes.
     auto finish = [&](bool ended) {
