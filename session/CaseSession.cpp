@@ -119,6 +119,14 @@ std::optional<InputIssue> CheckInput(const CaseData& d, Field f) {
     }
 }
 
+// An input whose text is neither empty nor a number, which stops the calculation.
+bool NotANumber(const CaseData& d, Field f) {
+    if (!d.Enabled(f) || d.ReadOnly(f) || d.HasValue(f)) return false;
+    const std::string_view t = m::TrimBlanks(d.Text(f));
+    long double n = 0;
+    return !t.empty() && !m::ParseNumber(t, n);
+}
+
 // The fields whose check reads f: f itself, and the roughness of the passage a diameter bounds.
 std::vector<Field> CheckedWith(Field f) {
     std::vector<Field> out{f};
@@ -406,17 +414,19 @@ void CaseSession::Calculate() {
     // per edit.
     std::optional<Field> bad;
     bool toldStillBad = false;
-    for (const m::CaseItem& item : m::TabOrder()) {
-        if (!item.isField) continue;
-        const Field f = item.field();
-        if (!d_.Enabled(f) || d_.ReadOnly(f) || d_.HasValue(f)) continue;
-        const std::string_view t = m::TrimBlanks(d_.Text(f));
-        long double n = 0;
-        if (t.empty() || m::ParseNumber(t, n)) continue;
+    const auto check = [&](Field f) {
+        if (!NotANumber(d_, f)) return;
         if (f == badField_)
             toldStillBad = true;
         else if (!bad)
             bad = f;
+    };
+    if (study_) {
+        for (const Field f : study_->numbers)
+            check(f);
+    } else {
+        for (const m::CaseItem& item : m::TabOrder())
+            if (item.isField) check(item.field());
     }
     if (bad) {
         ReportBadNumber(
@@ -489,6 +499,10 @@ void CaseSession::StudyField(Field f) {
     Study study;
     study.field = f;
     study.checked = CheckedWith(f);
+    // The texts that are not numbers stay so; the field itself may become one.
+    for (const m::CaseItem& item : m::TabOrder())
+        if (item.isField && (item.field() == f || NotANumber(d_, item.field())))
+            study.numbers.push_back(item.field());
     for (InputIssue& i : CheckInputs(d_))
         if (std::find(study.checked.begin(), study.checked.end(), i.field) == study.checked.end())
             study.others.push_back(std::move(i));

@@ -58,9 +58,9 @@ public:
     // Back to a fresh session given d, with the settings, pipe table and library it has: a
     // study works each step on one session this way without building a new one.
     void Restart(const CaseData& d);
-    // A study restarts from one case and sets only f each step: the plausibility of the other
-    // inputs, which f does not bear on, is checked once now, and each step checks what f bears
-    // on. Restart keeps it; the messages are those of checking every input.
+    // A study restarts from one case and sets only f each step: the numbers and plausibility of
+    // the other inputs, which f does not bear on, are checked once now, and each step checks
+    // what f bears on. Restart keeps it; the messages are those of checking every input.
     void StudyField(Field f);
 
     // Acts on a control as a user would: a field or edit gets the text typed and is left; a
@@ -165,6 +165,7 @@ private:
         Field field = Field::Count;
         std::vector<Field> checked; // the fields whose check reads `field`
         QList<InputIssue> others;   // the issues of every other field, in page order
+        std::vector<Field> numbers; // `field` and the texts that are not numbers, page order
     };
     std::optional<Study> study_;
     int lastPasses_ = 0;

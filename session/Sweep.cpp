@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -73,8 +74,13 @@ QString CsvCell(QString text) {
     return QChar('"') + text + QChar('"');
 }
 
-QString CsvNumber(double v) {
-    return std::isfinite(v) ? QString::number(v, 'g', 15) : QString();
+// 15 significant digits in printf's %.15g form, as QString::number(v, 'g', 15) writes them.
+void AppendCsvNumber(QString& out, double v) {
+    if (!std::isfinite(v)) return;
+    if (v == 0) v = 0; // no sign on zero
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+    out += QLatin1StringView(text, end.ptr - text);
 }
 
 } // namespace
@@ -370,10 +376,17 @@ QString SweepCsvHeader(const SweepRequest& r) {
 }
 
 QString SweepCsvLine(const SweepRequest& r, const SweepRow& row) {
-    QString out = CsvNumber(row.input);
-    for (std::size_t c = 0; c < r.columns.size(); ++c)
-        out += QChar(',') + CsvNumber(row.values[c]);
-    return out + QChar(',') + CsvCell(row.message) + QChar('\n');
+    QString out;
+    out.reserve(static_cast<qsizetype>(24 * (r.columns.size() + 1) + row.message.size() + 4));
+    AppendCsvNumber(out, row.input);
+    for (std::size_t c = 0; c < r.columns.size(); ++c) {
+        out += QChar(',');
+        AppendCsvNumber(out, row.values[c]);
+    }
+    out += QChar(',');
+    out += CsvCell(row.message);
+    out += QChar('\n');
+    return out;
 }
 
 QString SweepCsv(const SweepRequest& r, const std::vector<SweepRow>& rows) {

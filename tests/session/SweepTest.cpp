@@ -155,15 +155,22 @@ TEST(Sweep, AStepOwesNothingToTheStepBefore) {
 // A session told that only one field changes checks that field and what it bears on, and tells
 // the same implausible inputs, in the same order, as one that checks every input.
 TEST(Sweep, AStudyFieldTellsWhatAFullCheckTells) {
-    const model::CaseData d = WaterWater({"ErD=0.02", "dooD=0.1", "RsD=0.2", "RtD=0.3"});
+    // Implausible inputs before and after the stepped fields; then a text that is no number too.
+    const model::CaseData implausible = WaterWater({"ErD=0.02", "dooD=0.1", "RsD=0.2", "RtD=0.3"});
+    const model::CaseData letters = WaterWater({"RsD=0.2", "BpD=5 cm", "RtD=0.3"});
     const struct {
+        const model::CaseData& d;
         Field f;
         double value;
     } steps[] = {
-        {Field::RsD, 0.0002}, {Field::RsD, 0.5},  {Field::RtD, 0.0001}, {Field::doiD, 0.09},
-        {Field::doiD, 0.06},  {Field::TaD, -300}, {Field::WrD, 1.5},    {Field::ErD, 0.0001},
+        {implausible, Field::RsD, 0.0002}, {implausible, Field::RsD, 0.5},
+        {implausible, Field::RtD, 0.0001}, {implausible, Field::doiD, 0.09},
+        {implausible, Field::doiD, 0.06},  {implausible, Field::TaD, -300},
+        {implausible, Field::WrD, 1.5},    {implausible, Field::ErD, 0.0001},
+        {letters, Field::WrD, 1.5},        {letters, Field::TaD, -300},
+        {letters, Field::RtD, 0.0001},
     };
-    for (const auto& [f, value] : steps) {
+    for (const auto& [d, f, value] : steps) {
         SCOPED_TRACE(std::string(model::Name(f)) + " = " + std::to_string(value));
         engine::CaseSession full(d, engine::ShippedPassSettings());
         engine::CaseSession study(d, engine::ShippedPassSettings());
@@ -407,4 +414,30 @@ TEST(Sweep, CsvHasSIUnitsEmptyCellsAndQuotedMessages) {
                  {Field::TimeD, "S"}};
     for (const auto& u : units)
         EXPECT_EQ(engine::SIUnitOf(u.f), QString::fromUtf8(u.unit)) << model::Name(u.f);
+    // Each number with 15 significant digits, as QString::number(v, 'g', 15) writes it.
+    const double numbers[] = {0,
+                              -0.0,
+                              1,
+                              0.1,
+                              1.0 / 3,
+                              2.0 / 3,
+                              123456789012345678.0,
+                              1e15,
+                              1e14,
+                              123456.789e-10,
+                              1e-5,
+                              0.0001,
+                              -9.99999999999999e99,
+                              DBL_MAX,
+                              DBL_MIN,
+                              4.9e-324,
+                              0.49885700000000003,
+                              16500,
+                              1434.45319627246};
+    for (const double v : numbers) {
+        SweepRow row;
+        row.input = v;
+        const QString line = engine::SweepCsvLine(Request(Field::WrD, 0, 1, 2, {}), row);
+        EXPECT_EQ(line, QString::number(v, 'g', 15) + QStringLiteral(",\n")) << v;
+    }
 }
