@@ -181,7 +181,7 @@ double ShareOf(const CaseData& d, Side side) {
 
 int FirstReaderOf(const Pass& p, Side side) {
     for (const Side s : {Side::Annulus, Side::Inner})
-        if (!model::TrimBlanks(p.d.Text(model::FieldsOf(s).library)).empty()) return 0;
+        if (!LinkedNo(p.d, s).empty()) return 0;
     if (p.d.autoPipes()) return 1;
     if (side == Side::Annulus || p.d.phase(Side::Annulus) != model::Phase::SinglePhase) return 2;
     return 4;

@@ -23,6 +23,11 @@ using model::Provenance;
 using model::Side;
 using F = Field;
 
+std::string LinkedNo(const CaseData& d, Side side) {
+    const std::string_view text = model::TrimBlanks(d.Text(model::FieldsOf(side).library));
+    return std::string(text.substr(0, text.find(' ')));
+}
+
 namespace {
 
 // The operating pressure when none is given, kPa.
@@ -57,12 +62,6 @@ void KeepAsTyped(CaseData& d, Side side) {
         d.SetReadOnly(f, false);
         d.SetBlueFont(f, false);
     }
-}
-
-// The record NO of a link text "NO name" (its first word); empty for none.
-std::string LinkedNo(const CaseData& d, Side side) {
-    const std::string_view text = model::TrimBlanks(d.Text(model::FieldsOf(side).library));
-    return std::string(text.substr(0, text.find(' ')));
 }
 
 double OperatingPressure(const Pass& p, Side side) {

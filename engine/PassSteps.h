@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace tubalon::engine {
 
@@ -90,6 +91,9 @@ struct CondensingEnds {
 // (crossed set) or the parts give no heat.
 std::optional<Zoning> MarchCondensing(Pass& p, model::Side side, const Condensation& c,
                                       const CondensingEnds& e, bool& crossed);
+
+// The record NO of a side's link text "NO name" (its first word); empty when it is not linked.
+std::string LinkedNo(const CaseData& d, model::Side side);
 
 // The first step that reads a quantity of `side` of the heat balance, where a pass restarts when
 // one changed: a linked side's properties follow the temperatures (step 0), the automatic pipe
